@@ -1,0 +1,39 @@
+#include "engine/core/GameObject.hpp"
+
+#include "engine/core/Scene.hpp"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(&scene) {
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        if (!t->gameObject().activeSelf_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = on;
+    scene_->ActivationChanged(*this, wasActive);
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    scene_->ComponentAdded(ref);
+    return ref;
+}
+
+}  // namespace engine

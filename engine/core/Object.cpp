@@ -1,0 +1,54 @@
+#include "engine/core/Object.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+thread_local RefRemap* gActiveRemap = nullptr;
+}
+
+Object::Object() : life_(std::make_shared<Life>(Life{this})) {}
+Object::Object(const Object&) : Object() {}
+Object::~Object() { life_->target = nullptr; }
+
+RefBase::RefBase(const Object* o) : life_(o ? o->life() : nullptr) {}
+
+RefBase::RefBase(const RefBase& other) : life_(other.life_) { RefRemap::Track(this); }
+
+RefBase::RefBase(RefBase&& other) noexcept : life_(std::move(other.life_)) {
+    RefRemap::Track(this);
+}
+
+RefBase::~RefBase() { RefRemap::Untrack(this); }
+
+RefRemap::RefRemap() : outer_(gActiveRemap) { gActiveRemap = this; }
+RefRemap::~RefRemap() { gActiveRemap = outer_; }
+
+void RefRemap::Track(RefBase* ref) {
+    if (gActiveRemap && ref->life_) gActiveRemap->refs_.push_back(ref);
+}
+
+void RefRemap::Untrack(RefBase* ref) {
+    if (!gActiveRemap) return;
+    auto& refs = gActiveRemap->refs_;
+    auto it = std::find(refs.rbegin(), refs.rend(), ref);
+    if (it != refs.rend()) refs.erase(std::next(it).base());
+}
+
+void RefRemap::Map(const Object& original, const Object& copy) {
+    map_.emplace_back(original.life().get(), copy.life());
+}
+
+void RefRemap::Apply() {
+    std::sort(map_.begin(), map_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (RefBase* ref : refs_) {
+        auto it = std::lower_bound(map_.begin(), map_.end(), ref->life_.get(),
+                                   [](const auto& e, const Life* l) { return e.first < l; });
+        if (it != map_.end() && it->first == ref->life_.get()) ref->life_ = it->second;
+    }
+    refs_.clear();
+}
+
+}  // namespace engine

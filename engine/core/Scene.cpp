@@ -1,0 +1,256 @@
+#include "engine/core/Scene.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(int buildIndex) : buildIndex_(buildIndex) {}
+
+Scene::~Scene() { Unload(); }
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& go = *objects_.back();
+    if (parent) go.transform().SetParent(parent, false);
+    return go;
+}
+
+void Scene::BeginLoad() { ++loading_; }
+
+void Scene::EndLoad() {
+    if (--loading_ > 0) return;
+    // Awake may create more components; those wake at once since loading is over.
+    std::vector<Component*> waking;
+    waking.swap(pendingAwake_);
+    for (Component* c : waking) WakeUp(*c);
+}
+
+void Scene::ComponentAdded(Component& c) {
+    if (dynamic_cast<Transform*>(&c)) return;
+    components_.push_back(&c);
+    pendingStart_.push_back(&c);
+    if (loading_ > 0) {
+        pendingAwake_.push_back(&c);
+    } else {
+        WakeUp(c);
+    }
+}
+
+void Scene::WakeUp(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.Awake();
+    if (c.isActiveAndEnabled()) c.OnEnable();
+}
+
+void Scene::ActivationChanged(GameObject& go, bool wasActive) {
+    const bool nowActive = go.activeInHierarchy();
+    if (nowActive == wasActive) return;
+    // Descendants that are inactive on their own account see no change.
+    std::vector<GameObject*> affected;
+    go.ForEachInHierarchy(true, [&](const GameObject& g) {
+        if (&g != &go && !g.activeSelf()) return false;
+        affected.push_back(const_cast<GameObject*>(&g));
+        return true;
+    });
+    for (GameObject* g : affected) {
+        for (const auto& c : g->components()) {
+            if (dynamic_cast<Transform*>(c.get()) || !c->awoken_) continue;
+            if (nowActive) {
+                if (c->enabled()) c->OnEnable();
+            } else {
+                if (c->enabled()) c->OnDisable();
+                sequences_.StopAll(*c);
+            }
+        }
+    }
+}
+
+void Scene::EnabledChanged(Component& c) {
+    if (!c.awoken_ || !c.gameObject().activeInHierarchy()) return;
+    if (c.enabled()) {
+        c.OnEnable();
+    } else {
+        c.OnDisable();
+    }
+}
+
+GameObject& Scene::CloneHierarchy(const GameObject& original, Transform* parent, RefRemap& remap) {
+    GameObject& copy = CreateObject(original.name);
+    copy.layer = original.layer;
+    copy.tag = original.tag;
+    copy.activeSelf_ = original.activeSelf_;
+    Transform& t = copy.transform();
+    t.localPosition = original.transform().localPosition;
+    t.localRotation = original.transform().localRotation;
+    t.localScale = original.transform().localScale;
+    if (parent) {
+        t.parent_ = parent;
+        parent->children_.push_back(&t);
+    }
+    remap.Map(original, copy);
+    remap.Map(original.transform(), t);
+    for (const auto& c : original.components()) {
+        if (dynamic_cast<const Transform*>(c.get())) continue;
+        std::unique_ptr<Component> clone = c->Clone();
+        remap.Map(*c, *clone);
+        copy.Attach(std::move(clone));
+    }
+    for (Transform* child : original.transform().children()) {
+        CloneHierarchy(child->gameObject(), &t, remap);
+    }
+    return copy;
+}
+
+GameObject& Scene::CloneRoot(const GameObject& original, Transform* parent) {
+    RefRemap remap;
+    GameObject& copy = CloneHierarchy(original, parent, remap);
+    remap.Apply();
+    copy.name += "(Clone)";
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    BeginLoad();
+    GameObject& copy = CloneRoot(original, parent);
+    EndLoad();
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+    BeginLoad();
+    GameObject& copy = CloneRoot(original, parent);
+    copy.transform().SetPosition(position);
+    copy.transform().SetRotation(rotation);
+    EndLoad();
+    return copy;
+}
+
+void Scene::MarkDestroyed(GameObject& go) {
+    go.destroyPending_ = true;
+    for (const auto& c : go.components()) c->destroyPending_ = true;
+    for (Transform* child : go.transform().children()) MarkDestroyed(child->gameObject());
+}
+
+void Scene::Destroy(GameObject& go) {
+    if (go.IsDestroyPending()) return;
+    MarkDestroyed(go);
+    destroyQueue_.push_back(&go);
+}
+
+void Scene::Destroy(Component& c) {
+    if (auto* t = dynamic_cast<Transform*>(&c)) {
+        Destroy(t->gameObject());
+        return;
+    }
+    if (c.IsDestroyPending()) return;
+    c.destroyPending_ = true;
+    destroyQueue_.push_back(&c);
+}
+
+void Scene::CallDestroy(Component& c) {
+    if (!c.awoken_) return;
+    if (c.isActiveAndEnabled()) c.OnDisable();
+    sequences_.StopAll(c);
+    c.OnDestroy();
+}
+
+void Scene::RemoveDestroyed() {
+    bool removedObjects = false;
+    while (!destroyQueue_.empty()) {
+        std::vector<Object*> queue;
+        queue.swap(destroyQueue_);
+        for (Object* o : queue) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                go->ForEachInHierarchy(true, [&](const GameObject& g) {
+                    for (const auto& c : g.components())
+                        if (!dynamic_cast<Transform*>(c.get())) CallDestroy(*c);
+                    return true;
+                });
+                go->transform().Unlink();
+                removedObjects = true;
+            } else {
+                auto* c = static_cast<Component*>(o);
+                CallDestroy(*c);
+                std::erase(components_, c);
+                std::erase(pendingStart_, c);
+                std::erase_if(c->gameObject().components_,
+                              [c](const auto& owned) { return owned.get() == c; });
+            }
+        }
+    }
+    if (!removedObjects) return;
+    auto doomed = [](const Component* c) { return c->gameObject().IsDestroyPending(); };
+    std::erase_if(components_, doomed);
+    std::erase_if(pendingStart_, doomed);
+    // Cut the links inside the dying set first, so no destructor walks a freed parent.
+    for (const auto& go : objects_) {
+        if (!go->IsDestroyPending()) continue;
+        go->transform().parent_ = nullptr;
+        go->transform().children_.clear();
+    }
+    std::erase_if(objects_, [](const auto& go) { return go->IsDestroyPending(); });
+}
+
+void Scene::Unload() {
+    for (const auto& go : objects_)
+        if (!go->transform().parent()) Destroy(*go);
+    RemoveDestroyed();
+    sequences_.Compact();
+    systems_.clear();
+}
+
+void Scene::NotifyLoaded() {
+    for (auto& [type, system] : systems_) system->SceneLoaded();
+}
+
+template <class F>
+void Scene::ForEachLive(F&& fn) {
+    // Components added during the pass join from the next frame; removal only happens at the
+    // end of the frame, so indices stay valid.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) fn(*c);
+    }
+}
+
+void Scene::RunPendingStarts() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
+        pendingStart_[i] = nullptr;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase(pendingStart_, nullptr);
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+}
+
+void Scene::RunPhysicsSystems(float dt) {
+    for (auto& [type, system] : systems_) system->PhysicsStep(dt);
+}
+
+void Scene::RunUpdate() {
+    ForEachLive([](Component& c) { c.Update(); });
+}
+
+void Scene::RunLateUpdate() {
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::RunAfterLateUpdateSystems(float dt) {
+    for (auto& [type, system] : systems_) system->AfterLateUpdate(dt);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& go : objects_)
+        if (!go->IsDestroyPending() && go->activeInHierarchy() && go->name == name) return go.get();
+    return nullptr;
+}
+
+}  // namespace engine

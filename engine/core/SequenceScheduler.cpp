@@ -1,0 +1,111 @@
+#include "engine/core/SequenceScheduler.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Component.hpp"
+
+namespace engine {
+
+SequenceScheduler::~SequenceScheduler() {
+    for (auto& run : runs_)
+        if (run->handle) run->handle.destroy();
+}
+
+void SequenceScheduler::Start(Component& owner, std::string_view name, Sequence sequence) {
+    if (observer) observer(owner, name, true);
+    if (!sequence) return;
+    auto run = std::make_unique<SequenceRun>();
+    run->scheduler = this;
+    run->handle = sequence.Release();
+    run->handle.promise().run = run.get();
+    run->owner = &owner;
+    run->name = std::string(name);
+    SequenceRun& ref = *run;
+    runs_.push_back(std::move(run));
+    Resume(ref);
+}
+
+void SequenceScheduler::Halt(SequenceRun& run) {
+    run.stopped = true;
+    // A frame is freed only while suspended: a running step finishes first.
+    if (!run.running && run.handle) {
+        run.handle.destroy();
+        run.handle = {};
+    }
+}
+
+void SequenceScheduler::Stop(Component& owner, std::string_view name) {
+    if (observer) observer(owner, name, false);
+    for (auto& run : runs_)
+        if (run->owner == &owner && run->name == name && !run->stopped) Halt(*run);
+}
+
+void SequenceScheduler::StopAll(Component& owner) {
+    for (auto& run : runs_)
+        if (run->owner == &owner && !run->stopped) Halt(*run);
+}
+
+void SequenceScheduler::Resume(SequenceRun& run) {
+    run.running = true;
+    run.handle.promise().wait = WaitKind::None;
+    run.handle.resume();
+    run.running = false;
+    if (run.stopped || run.handle.done()) {
+        run.stopped = true;
+        run.handle.destroy();
+        run.handle = {};
+    }
+}
+
+void SequenceScheduler::SetClock(long frame, double scaledTime) {
+    frame_ = frame;
+    time_ = scaledTime;
+}
+
+void SequenceScheduler::ResumeFrame() {
+    const long frame = frame_;
+    const double time = time_;
+    const long passTick = ++tick_;
+    // Runs started during this pass are appended and not visited; indices stay valid since
+    // entries are only removed by Compact.
+    const size_t count = runs_.size();
+    for (size_t i = 0; i < count; ++i) {
+        SequenceRun& run = *runs_[i];
+        if (run.stopped || !run.handle || run.running || run.waitTick >= passTick) continue;
+        auto& p = run.handle.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case WaitKind::NextFrame: ready = p.waitFrame < frame; break;
+            case WaitKind::Seconds: ready = p.waitFrame < frame && time >= p.waitUntilTime; break;
+            case WaitKind::Until: ready = p.waitFrame < frame && ConditionHolds(p.condition); break;
+            default: break;
+        }
+        if (ready) Resume(run);
+    }
+}
+
+void SequenceScheduler::ResumeEndOfFrame() {
+    const long passTick = ++tick_;
+    const size_t count = runs_.size();
+    for (size_t i = 0; i < count; ++i) {
+        SequenceRun& run = *runs_[i];
+        if (run.stopped || !run.handle || run.running || run.waitTick >= passTick) continue;
+        if (run.handle.promise().wait == WaitKind::EndOfFrame) Resume(run);
+    }
+}
+
+void SequenceScheduler::Compact() {
+    std::erase_if(runs_, [](const auto& run) { return run->stopped && !run->handle; });
+}
+
+size_t SequenceScheduler::runningCount() const {
+    return std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return !r->stopped; });
+}
+
+bool SequenceScheduler::IsRunning(const Component& owner, std::string_view name) const {
+    return std::any_of(runs_.begin(), runs_.end(), [&](const auto& r) {
+        return r->owner == &owner && r->name == name && !r->stopped;
+    });
+}
+
+}  // namespace engine
