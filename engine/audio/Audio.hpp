@@ -1,0 +1,85 @@
+#pragma once
+// Clips, sources and the play log. Every play is recorded so tests and the trace can see which
+// clip played, where and how loud; a backend (null when headless) makes it audible.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<float> samples;
+
+    float length() const {
+        return samples.empty() ? 0.0f
+                               : static_cast<float>(samples.size()) / (sampleRate * channels);
+    }
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioSource;
+
+struct AudioPlay {
+    long frame = 0;
+    double time = 0;
+    std::string clip;
+    float volume = 0;
+    std::string source;
+    bool oneShot = false;
+};
+
+// Where sound becomes audible. The null backend keeps silent.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void Play(const AudioSource&, const AudioClip&, float volume, bool oneShot) = 0;
+    virtual void Stop(const AudioSource&) = 0;
+    virtual void SourceChanged(const AudioSource&) = 0;
+};
+
+class AudioLog {
+public:
+    static void Record(AudioPlay play);
+    static const std::vector<AudioPlay>& plays();
+    static void Clear();
+    static int AddListener(std::function<void(const AudioPlay&)> fn);
+    static void RemoveListener(int id);
+    static void SetBackend(AudioBackend* backend);
+    static AudioBackend* backend();
+};
+
+class AudioSource final : public Cloneable<AudioSource> {
+public:
+    AudioClipPtr clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    // 0 = 2D, 1 = fully positional.
+    float spatialBlend = 0;
+    float minDistance = 1;
+    float maxDistance = 500;
+
+    float volume() const { return volume_; }
+    void SetVolume(float v);
+
+    void Play();
+    void Stop();
+    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
+    bool isPlaying() const;
+
+    void OnDisable() override;
+
+private:
+    float volume_ = 1;
+    bool playing_ = false;
+    double startedAt_ = 0;
+};
+
+class AudioListener final : public Cloneable<AudioListener> {};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.hpp"
+
+namespace engine {
+
+// Named int, bool, float and trigger parameters that the game writes and animation sets read.
+class Animator final : public Cloneable<Animator> {
+public:
+    void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
+    bool GetBool(std::string_view name) const { return Get(bools_, name, false); }
+    void SetInteger(std::string_view name, int v) { ints_[std::string(name)] = v; }
+    int GetInteger(std::string_view name) const { return Get(ints_, name, 0); }
+    void SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
+    float GetFloat(std::string_view name) const { return Get(floats_, name, 0.0f); }
+    void SetTrigger(std::string_view name) { triggers_[std::string(name)] = true; }
+    void ResetTrigger(std::string_view name) { triggers_[std::string(name)] = false; }
+    bool GetTrigger(std::string_view name) const { return Get(triggers_, name, false); }
+
+private:
+    template <class M, class V>
+    static V Get(const M& map, std::string_view name, V fallback) {
+        auto it = map.find(name);
+        return it == map.end() ? fallback : it->second;
+    }
+    std::map<std::string, bool, std::less<>> bools_;
+    std::map<std::string, int, std::less<>> ints_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, bool, std::less<>> triggers_;
+};
+
+}  // namespace engine

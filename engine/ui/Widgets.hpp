@@ -1,0 +1,124 @@
+#pragma once
+// The UI widget model: canvases and the widgets on them. Positions are rectangles in the
+// 1280x720 pointer space (origin top left) for screen-space canvases, and in canvas units for
+// world-space ones. Among siblings, later ones draw on top.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+struct Texture;
+
+struct Sprite {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+};
+
+// A widget event: the scene binds listeners, the widget invokes them.
+template <class... Args>
+class WidgetEvent {
+public:
+    void AddListener(std::function<void(Args...)> fn) { listeners_.push_back(std::move(fn)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    void Invoke(Args... args) const {
+        auto listeners = listeners_;
+        for (auto& fn : listeners) fn(args...);
+    }
+
+private:
+    std::vector<std::function<void(Args...)>> listeners_;
+};
+
+class Canvas final : public Cloneable<Canvas> {
+public:
+    enum class RenderMode { ScreenSpace, WorldSpace };
+    RenderMode renderMode = RenderMode::ScreenSpace;
+};
+
+// Anything drawn on a canvas.
+class Graphic : public Component {
+public:
+    Rect rect;
+    Color color = Color::White();
+    // Receives pointer hits when the cursor is free.
+    bool raycastTarget = true;
+};
+
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class TextAnchor { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
+
+class Text final : public Cloneable<Text, Graphic> {
+public:
+    std::string text;
+    int fontSize = 24;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+// A run of text with one colour, after <color=...> tags have been applied.
+struct TextSpan {
+    std::string text;
+    Color color;
+};
+// Splits rich text into coloured spans; tags name a colour (#rrggbb, #rrggbbaa or a known name)
+// and unknown or unbalanced tags are shown as written.
+std::vector<TextSpan> ParseRichText(const std::string& text, Color baseColor);
+bool ParseColor(const std::string& value, Color& out);
+
+class Image final : public Cloneable<Image, Graphic> {
+public:
+    SpritePtr sprite;
+};
+
+class Button final : public Cloneable<Button> {
+public:
+    bool interactable = true;
+    WidgetEvent<> onClick;
+    void Click() const;
+};
+
+class Slider final : public Cloneable<Slider> {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    WidgetEvent<float> onValueChanged;
+
+    float value() const { return value_; }
+    // Clamps to the range; fires the change event when the value changes.
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    // Where 0..1 along the track the value sits.
+    float normalizedValue() const;
+
+private:
+    float Constrain(float v) const;
+    float value_ = 0;
+};
+
+class Toggle final : public Cloneable<Toggle> {
+public:
+    WidgetEvent<bool> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+
+private:
+    bool isOn_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "game/ui/DialogOptionButton.hpp"
+
+namespace rudire {
+void DialogOptionButton::OptionSelected() {}
+}  // namespace rudire
