@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Engine.hpp"
@@ -21,19 +22,29 @@ AudioState& State() {
 }
 
 // Audio runs on real time: a paused game does not stretch a clip.
-double Now() { return Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0; }
-long Frame() { return Engine::HasCurrent() ? Engine::Current().frameCount() : 0; }
+double Now() {
+    return Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0;
+}
+long Frame() {
+    return Engine::HasCurrent() ? Engine::Current().frameCount() : 0;
+}
 }  // namespace
 
 void AudioLog::Record(AudioPlay play) {
     AudioState& s = State();
     s.plays.push_back(play);
+    // Listeners see this copy: one may play a sound itself, or remove itself.
     auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) fn(s.plays.back());
+    for (auto& [id, fn] : listeners)
+        fn(play);
 }
 
-const std::vector<AudioPlay>& AudioLog::plays() { return State().plays; }
-void AudioLog::Clear() { State().plays.clear(); }
+const std::vector<AudioPlay>& AudioLog::plays() {
+    return State().plays;
+}
+void AudioLog::Clear() {
+    State().plays.clear();
+}
 
 int AudioLog::AddListener(std::function<void(const AudioPlay&)> fn) {
     AudioState& s = State();
@@ -41,17 +52,36 @@ int AudioLog::AddListener(std::function<void(const AudioPlay&)> fn) {
     return s.nextId++;
 }
 
-void AudioLog::RemoveListener(int id) { State().listeners.erase(id); }
-void AudioLog::SetBackend(AudioBackend* backend) { State().backend = backend; }
-AudioBackend* AudioLog::backend() { return State().backend; }
+void AudioLog::RemoveListener(int id) {
+    State().listeners.erase(id);
+}
+void AudioLog::SetBackend(AudioBackend* backend) {
+    State().backend = backend;
+}
+AudioBackend* AudioLog::backend() {
+    return State().backend;
+}
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Cloneable(other),
+      clip(other.clip),
+      loop(other.loop),
+      spatialBlend(other.spatialBlend),
+      minDistance(other.minDistance),
+      maxDistance(other.maxDistance),
+      volume_(other.volume_) {}
+
+AudioSource::~AudioSource() {
+    if (AudioBackend* b = AudioLog::backend()) b->SourceDestroyed(*this);
+}
 
 void AudioSource::SetVolume(float v) {
-    volume_ = v;
+    volume_ = std::clamp(v, 0.0f, 1.0f);
     if (AudioBackend* b = AudioLog::backend()) b->SourceChanged(*this);
 }
 
 void AudioSource::Play() {
-    if (!clip) return;
+    if (!clip || !isActiveAndEnabled()) return;
     playing_ = true;
     startedAt_ = Now();
     AudioLog::Record({Frame(), Now(), clip->name, volume_, gameObject().name, false});
@@ -64,8 +94,8 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
-    if (!oneShot) return;
-    const float v = volume_ * volumeScale;
+    if (!oneShot || !isActiveAndEnabled()) return;
+    const float v = volume_ * std::max(volumeScale, 0.0f);
     AudioLog::Record({Frame(), Now(), oneShot->name, v, gameObject().name, true});
     if (AudioBackend* b = AudioLog::backend()) b->Play(*this, *oneShot, v, true);
 }
@@ -75,8 +105,9 @@ bool AudioSource::isPlaying() const {
     return loop || Now() - startedAt_ < clip->length();
 }
 
+// One-shots stop too, so Stop runs even when no clip is playing.
 void AudioSource::OnDisable() {
-    if (playing_) Stop();
+    Stop();
 }
 
 }  // namespace engine

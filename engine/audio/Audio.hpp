@@ -17,8 +17,8 @@ struct AudioClip {
     std::vector<float> samples;
 
     float length() const {
-        return samples.empty() ? 0.0f
-                               : static_cast<float>(samples.size()) / (sampleRate * channels);
+        if (sampleRate <= 0 || channels <= 0) return 0.0f;
+        return static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels);
     }
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
@@ -34,13 +34,16 @@ struct AudioPlay {
     bool oneShot = false;
 };
 
-// Where sound becomes audible. The null backend keeps silent.
+// Where sound becomes audible. The null backend keeps silent. A backend may hold on to a source
+// from its first Play until SourceDestroyed, and read its fields and transform whenever it mixes.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual void Play(const AudioSource&, const AudioClip&, float volume, bool oneShot) = 0;
+    // Silences the source's clip and its one-shots.
     virtual void Stop(const AudioSource&) = 0;
     virtual void SourceChanged(const AudioSource&) = 0;
+    virtual void SourceDestroyed(const AudioSource&) = 0;
 };
 
 class AudioLog {
@@ -56,19 +59,26 @@ public:
 
 class AudioSource final : public Cloneable<AudioSource> {
 public:
+    AudioSource() = default;
+    // A copy has the settings but is not playing.
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
     AudioClipPtr clip;
     bool loop = false;
-    bool playOnAwake = false;
     // 0 = 2D, 1 = fully positional.
     float spatialBlend = 0;
     float minDistance = 1;
     float maxDistance = 500;
 
     float volume() const { return volume_; }
+    // Clamped to 0..1.
     void SetVolume(float v);
 
+    // Restarts the clip. A disabled source, or one on an inactive object, stays silent.
     void Play();
     void Stop();
+    // Plays over whatever the source plays, at volume() × volumeScale; isPlaying ignores it.
     void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
     bool isPlaying() const;
 

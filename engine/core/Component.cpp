@@ -26,6 +26,11 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->act
 Sequence Component::MakeSequence(std::string_view) { return {}; }
 
 void Component::StartSequence(std::string_view name) {
+    if (destroyed_) {
+        Debug::LogWarning("Sequence \"" + std::string(name) + "\" not started: " + ClassName() +
+                          " is destroyed");
+        return;
+    }
     if (!gameObject_->activeInHierarchy()) {
         Debug::LogWarning("Sequence \"" + std::string(name) + "\" not started: " +
                           gameObject_->name + " is inactive");

@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+
+// The per-frame hooks; a component's OverriddenHooks() has bit (1 << hook) for each it overrides.
+enum class FrameHook : unsigned { FixedUpdate, Update, LateUpdate, Count };
+constexpr unsigned HookBit(FrameHook hook) { return 1u << static_cast<unsigned>(hook); }
+inline constexpr unsigned kAllFrameHooks = (1u << static_cast<unsigned>(FrameHook::Count)) - 1;
 
 // A behaviour attached to a game object. The engine calls the lifecycle hooks; sequences are
 // declared by overriding MakeSequence and started by name.
@@ -57,6 +63,8 @@ public:
 protected:
     // Returns the named sequence, or an empty one when this component has none by that name.
     virtual Sequence MakeSequence(std::string_view name);
+    // The frame calls only these hooks: most components leave most of them empty.
+    virtual unsigned OverriddenHooks() const { return kAllFrameHooks; }
 
 private:
     friend class GameObject;
@@ -65,8 +73,26 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;
-    bool wantsCallbacks_ = true;
+    // OnDestroy has run; the component is about to be freed.
+    bool destroyed_ = false;
 };
+
+namespace detail {
+// A hook counts as overridden unless S still names Component's own; an inaccessible or
+// overloaded redeclaration counts too, so nothing that may be an override is skipped.
+template <class S>
+constexpr unsigned OverriddenHooks() {
+    using Own = void (Component::*)();
+    unsigned hooks = 0;
+    if constexpr (!requires { requires std::same_as<decltype(&S::FixedUpdate), Own>; })
+        hooks |= HookBit(FrameHook::FixedUpdate);
+    if constexpr (!requires { requires std::same_as<decltype(&S::Update), Own>; })
+        hooks |= HookBit(FrameHook::Update);
+    if constexpr (!requires { requires std::same_as<decltype(&S::LateUpdate), Own>; })
+        hooks |= HookBit(FrameHook::LateUpdate);
+    return hooks;
+}
+}  // namespace detail
 
 // Gives a component class its copy operation for Instantiate.
 template <class Self, class Base = Component>
@@ -76,6 +102,9 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
     }
+
+protected:
+    unsigned OverriddenHooks() const override { return detail::OverriddenHooks<Self>(); }
 };
 
 }  // namespace engine

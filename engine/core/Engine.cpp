@@ -24,6 +24,8 @@ Engine::Engine(EngineConfig config)
       qualityLevel_(config_.qualityLevel) {
     gCurrent = this;
     scene_ = std::make_unique<Scene>(-1);
+    // Before the first frame: a wait begun now ends in frame 0.
+    scene_->sequences().SetClock(-1, 0);
 }
 
 Engine::~Engine() {
@@ -69,12 +71,16 @@ void Engine::BuildScene(int buildIndex) {
     if (it == builders_.end()) {
         throw std::invalid_argument("no scene with build index " + std::to_string(buildIndex));
     }
+    // Between frames the clock still reads the last frame, so waits begun while loading end in
+    // the next frame whether the load happens inside a frame or between two.
+    const long clockFrame = scene_->sequences().frame();
+    const double clockTime = scene_->sequences().time();
     scene_->Unload();
     scene_ = std::make_unique<Scene>(buildIndex);
     scene_->sequences().observer = [this](const Component& c, std::string_view name, bool on) {
         if (sequenceObserver) sequenceObserver(c, name, on);
     };
-    scene_->sequences().SetClock(frameCount_, time_);
+    scene_->sequences().SetClock(clockFrame, clockTime);
     scene_->BeginLoad();
     it->second(*scene_);
     scene_->EndLoad();

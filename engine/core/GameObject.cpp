@@ -12,7 +12,10 @@ GameObject::GameObject(Scene& scene, std::string objectName)
     components_.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Transform last: the other components may still reach it while they go.
+    while (!components_.empty()) components_.pop_back();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transform_; t; t = t->parent()) {

@@ -55,10 +55,7 @@ void InputSystem::SetPointer(Vector2 pointer) { pointer_ = pointer; }
 void ScriptedInput::Hold(KeyCode key) { pending_.push_back({key, true}); }
 void ScriptedInput::Release(KeyCode key) { pending_.push_back({key, false}); }
 
-void ScriptedInput::Tap(KeyCode key) {
-    pending_.push_back({key, true});
-    releaseNextFrame_.push_back(key);
-}
+void ScriptedInput::Tap(KeyCode key) { pending_.push_back({key, true, true}); }
 
 void ScriptedInput::SetAxis(Axis axis, float value) { axes_[static_cast<size_t>(axis)] = value; }
 void ScriptedInput::SetPointer(Vector2 pointer) { pointer_ = pointer; }
@@ -79,6 +76,8 @@ void ScriptedInput::Poll(InputSystem& input) {
     for (const KeyEvent& e : events) {
         if (e.down) {
             input.Press(e.key);
+            // Queued only once down, or the release above would come first.
+            if (e.tap) releaseNextFrame_.push_back(e.key);
         } else {
             input.Release(e.key);
         }

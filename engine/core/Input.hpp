@@ -85,6 +85,7 @@ private:
     struct KeyEvent {
         KeyCode key;
         bool down;
+        bool tap = false;
     };
     std::vector<KeyEvent> pending_;
     std::vector<KeyCode> releaseNextFrame_;

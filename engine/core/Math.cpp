@@ -38,11 +38,14 @@ Quaternion Euler(float x, float y, float z) {
 Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
 Vector3 EulerAngles(const Quaternion& q) {
-    const float sinPitch = std::clamp(2.0f * (q.w * q.x - q.y * q.z), -1.0f, 1.0f);
-    const float pitch = std::asin(sinPitch);
+    // Pitch from atan2 rather than asin, which loses a few hundredths of a degree at the poles.
+    const float sinPitch = 2.0f * (q.w * q.x - q.y * q.z);
+    const float cosPitch =
+        std::hypot(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+    const float pitch = std::atan2(sinPitch, cosPitch);
     float yaw = 0;
     float roll = 0;
-    if (std::abs(sinPitch) < 0.99999f) {
+    if (cosPitch > 1e-3f) {
         yaw = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
         roll = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
     } else {
@@ -76,8 +79,9 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
-    const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // atan2 of the difference keeps small angles exact, where acos of the dot product does not.
+    const Quaternion d = glm::conjugate(a) * b;
+    return 2.0f * std::atan2(glm::length(Vector3(d.x, d.y, d.z)), std::abs(d.w)) * kRadToDeg;
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {

@@ -1,5 +1,7 @@
 #include "engine/core/Random.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -42,6 +44,9 @@ float RandomGenerator::Value() {
     return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float RandomGenerator::Range(float a, float b) { return a + (b - a) * Value(); }
+float RandomGenerator::Range(float a, float b) {
+    // Float rounding can land a hair past either end.
+    return std::clamp(a + (b - a) * Value(), std::min(a, b), std::max(a, b));
+}
 
 }  // namespace engine

@@ -28,6 +28,9 @@ void Scene::EndLoad() {
 void Scene::ComponentAdded(Component& c) {
     if (dynamic_cast<Transform*>(&c)) return;
     components_.push_back(&c);
+    const unsigned hooks = c.OverriddenHooks();
+    for (size_t i = 0; i < hooked_.size(); ++i)
+        if (hooks & HookBit(static_cast<FrameHook>(i))) hooked_[i].push_back(&c);
     pendingStart_.push_back(&c);
     if (loading_ > 0) {
         pendingAwake_.push_back(&c);
@@ -46,22 +49,21 @@ void Scene::WakeUp(Component& c) {
 void Scene::ActivationChanged(GameObject& go, bool wasActive) {
     const bool nowActive = go.activeInHierarchy();
     if (nowActive == wasActive) return;
-    // Descendants that are inactive on their own account see no change.
-    std::vector<GameObject*> affected;
+    // Descendants that are inactive on their own account see no change. Collected first: the
+    // callbacks may add components or move objects.
+    std::vector<Component*> affected;
     go.ForEachInHierarchy(true, [&](const GameObject& g) {
         if (&g != &go && !g.activeSelf()) return false;
-        affected.push_back(const_cast<GameObject*>(&g));
+        for (const auto& c : g.components())
+            if (c.get() != &g.transform() && c->awoken_) affected.push_back(c.get());
         return true;
     });
-    for (GameObject* g : affected) {
-        for (const auto& c : g->components()) {
-            if (dynamic_cast<Transform*>(c.get()) || !c->awoken_) continue;
-            if (nowActive) {
-                if (c->enabled()) c->OnEnable();
-            } else {
-                if (c->enabled()) c->OnDisable();
-                sequences_.StopAll(*c);
-            }
+    for (Component* c : affected) {
+        if (nowActive) {
+            if (c->enabled()) c->OnEnable();
+        } else {
+            if (c->enabled()) c->OnDisable();
+            sequences_.StopAll(*c);
         }
     }
 }
@@ -150,10 +152,21 @@ void Scene::Destroy(Component& c) {
 }
 
 void Scene::CallDestroy(Component& c) {
-    if (!c.awoken_) return;
-    if (c.isActiveAndEnabled()) c.OnDisable();
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    if (c.awoken_) {
+        if (c.isActiveAndEnabled()) c.OnDisable();
+        c.OnDestroy();
+    }
+    // Last, so a sequence started by OnDestroy cannot outlive the component.
     sequences_.StopAll(c);
-    c.OnDestroy();
+}
+
+template <class Pred>
+void Scene::Forget(Pred&& gone) {
+    std::erase_if(components_, gone);
+    for (auto& list : hooked_) std::erase_if(list, gone);
+    std::erase_if(pendingStart_, gone);
 }
 
 void Scene::RemoveDestroyed() {
@@ -173,17 +186,14 @@ void Scene::RemoveDestroyed() {
             } else {
                 auto* c = static_cast<Component*>(o);
                 CallDestroy(*c);
-                std::erase(components_, c);
-                std::erase(pendingStart_, c);
+                Forget([c](const Component* x) { return x == c; });
                 std::erase_if(c->gameObject().components_,
                               [c](const auto& owned) { return owned.get() == c; });
             }
         }
     }
     if (!removedObjects) return;
-    auto doomed = [](const Component* c) { return c->gameObject().IsDestroyPending(); };
-    std::erase_if(components_, doomed);
-    std::erase_if(pendingStart_, doomed);
+    Forget([](const Component* c) { return c->gameObject().IsDestroyPending(); });
     // Cut the links inside the dying set first, so no destructor walks a freed parent.
     for (const auto& go : objects_) {
         if (!go->IsDestroyPending()) continue;
@@ -206,12 +216,13 @@ void Scene::NotifyLoaded() {
 }
 
 template <class F>
-void Scene::ForEachLive(F&& fn) {
+void Scene::ForEachLive(FrameHook hook, F&& fn) {
     // Components added during the pass join from the next frame; removal only happens at the
     // end of the frame, so indices stay valid.
-    const size_t count = components_.size();
+    const auto& list = hooked_[static_cast<size_t>(hook)];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->started_ && c->isActiveAndEnabled()) fn(*c);
     }
 }
@@ -228,7 +239,7 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive(FrameHook::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunPhysicsSystems(float dt) {
@@ -236,11 +247,11 @@ void Scene::RunPhysicsSystems(float dt) {
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(FrameHook::Update, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(FrameHook::LateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunAfterLateUpdateSystems(float dt) {

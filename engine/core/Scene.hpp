@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,12 +96,16 @@ private:
     GameObject& CloneRoot(const GameObject& original, Transform* parent);
     GameObject& CloneHierarchy(const GameObject& original, Transform* parent, RefRemap& remap);
     template <class F>
-    void ForEachLive(F&& fn);
+    void ForEachLive(FrameHook hook, F&& fn);
+    template <class Pred>
+    void Forget(Pred&& gone);
 
     int buildIndex_;
     int loading_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Per frame hook, the components that override it, in creation order.
+    std::array<std::vector<Component*>, static_cast<size_t>(FrameHook::Count)> hooked_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<Object*> destroyQueue_;
@@ -109,8 +115,13 @@ private:
 
 template <class T>
 T& Scene::Instantiate(const T& originalComponent, Transform* parent) {
+    // The copy holds its components in the original's order.
+    const auto& parts = originalComponent.gameObject().components();
+    const auto index = std::find_if(parts.begin(), parts.end(),
+                                    [&](const auto& c) { return c.get() == &originalComponent; }) -
+                       parts.begin();
     GameObject& copy = Instantiate(originalComponent.gameObject(), parent);
-    return *copy.GetComponent<T>();
+    return static_cast<T&>(*copy.components()[index]);
 }
 
 template <class T>

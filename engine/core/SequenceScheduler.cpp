@@ -50,11 +50,22 @@ void SequenceScheduler::Resume(SequenceRun& run) {
     run.handle.promise().wait = WaitKind::None;
     run.handle.resume();
     run.running = false;
-    if (run.stopped || run.handle.done()) {
-        run.stopped = true;
-        run.handle.destroy();
-        run.handle = {};
-    }
+    FreeIfOver(run);
+}
+
+bool SequenceScheduler::ConditionMet(SequenceRun& run) {
+    run.running = true;
+    const bool met = ConditionHolds(run.handle.promise().condition);
+    run.running = false;
+    FreeIfOver(run);
+    return met && run.handle;
+}
+
+void SequenceScheduler::FreeIfOver(SequenceRun& run) {
+    if (!run.stopped && !run.handle.done()) return;
+    run.stopped = true;
+    run.handle.destroy();
+    run.handle = {};
 }
 
 void SequenceScheduler::SetClock(long frame, double scaledTime) {
@@ -77,7 +88,7 @@ void SequenceScheduler::ResumeFrame() {
         switch (p.wait) {
             case WaitKind::NextFrame: ready = p.waitFrame < frame; break;
             case WaitKind::Seconds: ready = p.waitFrame < frame && time >= p.waitUntilTime; break;
-            case WaitKind::Until: ready = p.waitFrame < frame && ConditionHolds(p.condition); break;
+            case WaitKind::Until: ready = p.waitFrame < frame && ConditionMet(run); break;
             default: break;
         }
         if (ready) Resume(run);

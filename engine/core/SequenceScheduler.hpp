@@ -55,6 +55,9 @@ public:
 
 private:
     void Resume(SequenceRun& run);
+    // A predicate runs as part of its sequence: a stop from inside it only marks the run.
+    bool ConditionMet(SequenceRun& run);
+    void FreeIfOver(SequenceRun& run);
     void Halt(SequenceRun& run);
 
     std::vector<std::unique_ptr<SequenceRun>> runs_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.hpp"
+#include "engine/core/Scene.hpp"
+
 namespace engine {
 
 Transform::Transform(const Transform& other)
@@ -19,6 +22,11 @@ void Transform::Unlink() {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(*this)) {
+        Debug::LogError("Cannot parent " + gameObject().name + " under itself or its own child");
+        return;
+    }
+    const bool wasActive = gameObject().activeInHierarchy();
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
@@ -31,6 +39,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         const Vector3 parentScale = parent_ ? parent_->lossyScale() : vec3::one;
         localScale = worldScale / parentScale;
     }
+    // Moving under an inactive parent deactivates, and the other way round.
+    gameObject().scene().ActivationChanged(gameObject(), wasActive);
 }
 
 Transform* Transform::GetChild(int index) const {

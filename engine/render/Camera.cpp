@@ -11,4 +11,14 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Matrix4 Camera::worldToCameraMatrix() const {
+    const Matrix4 pose =
+        glm::translate(Matrix4(1), transform().position()) * glm::mat4_cast(transform().rotation());
+    return glm::inverse(pose);
+}
+
+Matrix4 Camera::projectionMatrix(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
 }  // namespace engine

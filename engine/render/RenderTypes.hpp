@@ -27,9 +27,12 @@ struct Material {
     bool transparent = false;
     Color emission = Color::Clear();
 
+    // Everything but the name and the shader, transparency included: a dissolve copies a
+    // see-through template onto a material of its own.
     void CopyPropertiesFrom(const Material& other) {
         color = other.color;
         mainTexture = other.mainTexture;
+        transparent = other.transparent;
         emission = other.emission;
     }
 };

@@ -94,6 +94,13 @@ private:
     engine::Sequence DisplayNextLine();
     engine::Sequence TypeFaster();
     engine::Sequence DialogOver();
+
+    void SetUpActiveText();
+    void EaseSkipPrompt();
+    void LayerDialogBox();
+    void SkipTyping();
+    void BlinkAdvancePrompt();
+    void AnimateDialogBox();
 };
 
 }  // namespace rudire

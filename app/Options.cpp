@@ -1,0 +1,124 @@
+#include "app/Options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+namespace rudire::app {
+
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
+    return value;
+}
+
+[[noreturn]] void BadValue(std::string_view option, std::string_view value, std::string_view want) {
+    throw UsageError("invalid value '" + std::string(value) + "' for " + std::string(option) +
+                     ": expected " + std::string(want));
+}
+
+long WholeCount(std::string_view option, std::string_view value, long least) {
+    auto n = ParseNumber<long>(value);
+    if (!n || *n < least) BadValue(option, value, "a whole number >= " + std::to_string(least));
+    return *n;
+}
+
+double Duration(std::string_view option, std::string_view value, bool allowZero) {
+    auto s = ParseNumber<double>(value);
+    if (!s || *s < 0 || (*s == 0 && !allowZero)) {
+        BadValue(option, value, allowZero ? "seconds >= 0" : "seconds > 0");
+    }
+    return *s;
+}
+
+uint32_t Seed(std::string_view option, std::string_view value) {
+    auto n = ParseNumber<uint32_t>(value);
+    if (!n) BadValue(option, value, "a whole number from 0 to 4294967295");
+    return *n;
+}
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    void (*apply)(Options&, std::string_view option, std::string_view value);
+};
+
+using Opt = std::string_view;
+
+constexpr OptionSpec kSpecs[] = {
+    {"--headless", false, [](Options& o, Opt, Opt) { o.headless = true; }},
+    {"--frames", true, [](Options& o, Opt opt, Opt v) { o.frames = WholeCount(opt, v, 0); }},
+    {"--seconds", true, [](Options& o, Opt opt, Opt v) { o.seconds = Duration(opt, v, true); }},
+    {"--frame-time", true,
+     [](Options& o, Opt opt, Opt v) { o.frameTime = Duration(opt, v, false); }},
+    {"--seed", true, [](Options& o, Opt opt, Opt v) { o.seed = Seed(opt, v); }},
+    {"--input", true, [](Options& o, Opt, Opt v) { o.input = v; }},
+    {"--trace", true, [](Options& o, Opt, Opt v) { o.trace = v; }},
+    {"--trace-every", true,
+     [](Options& o, Opt opt, Opt v) { o.traceEvery = static_cast<int>(WholeCount(opt, v, 1)); }},
+    {"--data-dir", true, [](Options& o, Opt, Opt v) { o.dataDir = v; }},
+    {"--help", false, [](Options& o, Opt, Opt) { o.help = true; }},
+    {"--version", false, [](Options& o, Opt, Opt) { o.version = true; }},
+};
+
+const OptionSpec& FindSpec(std::string_view arg) {
+    for (const OptionSpec& spec : kSpecs)
+        if (spec.name == arg) return spec;
+    if (arg.starts_with("-")) throw UsageError("unknown option '" + std::string(arg) + "'");
+    throw UsageError("unexpected argument '" + std::string(arg) + "'");
+}
+
+void CheckCombination(const Options& o) {
+    if (o.frames && o.seconds) throw UsageError("--frames and --seconds cannot be combined");
+    if (o.traceEvery != 1 && o.trace.empty()) throw UsageError("--trace-every needs --trace");
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string_view>& args) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const OptionSpec& spec = FindSpec(args[i]);
+        std::string_view value;
+        if (spec.takesValue) {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                throw UsageError(std::string(spec.name) + " needs a value");
+            }
+            value = args[++i];
+        }
+        spec.apply(options, spec.name, value);
+    }
+    CheckCombination(options);
+    return options;
+}
+
+std::string UsageText() {
+    return "Usage: rudire [options]\n"
+           "  --headless         run without a window or audio device\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds (rounded to whole frames)\n"
+           "  --frame-time S     seconds per frame (default 1/60)\n"
+           "  --seed N           seed of the random generator, for a reproducible night\n"
+           "  --input FILE       play the input script FILE\n"
+           "  --trace FILE       write a JSON-lines trace to FILE\n"
+           "  --trace-every N    write a state line every N frames (default 1)\n"
+           "  --data-dir DIR     keep the settings file and the log in DIR\n"
+           "  --help             show this help\n"
+           "  --version          show the version\n"
+           "Without --frames or --seconds the game runs until it quits.\n";
+}
+
+std::string VersionText() {
+    return std::string("rudire ") + RUDIRE_VERSION + "\n";
+}
+
+}  // namespace rudire::app

@@ -1,0 +1,74 @@
+#include "app/TraceState.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/core/MainControl.hpp"
+#include "game/ui/DialogControl.hpp"
+#include "game/world/TrackPlayerScript.hpp"
+
+namespace rudire::app {
+
+namespace {
+
+std::string_view TextOf(const engine::Ref<engine::Text>& text) {
+    return text ? std::string_view(text->text) : std::string_view();
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
+
+std::string_view DotState(const engine::Ref<engine::Image>& dot) {
+    if (!dot || !dot->enabled()) return "hidden";
+    // The hub paints it pure red or white; green tells them apart whatever the alpha.
+    return dot->color.g < 0.5f ? "red" : "white";
+}
+
+void AddFlags(JsonLine& line, const MainControl& hub) {
+    line.Bool("ShowTitle", hub.ShowTitle)
+        .Bool("Cutscene", hub.Cutscene)
+        .Bool("PlayerControl", hub.PlayerControl)
+        .Bool("GamePaused", hub.GamePaused)
+        .Bool("LightsOut", hub.LightsOut);
+}
+
+void AddDialog(JsonLine& line, const DialogControl& dc) {
+    line.Number("FadeValue", dc.FadeValue)
+        .Bool("ScreenIsOut", dc.ScreenIsOut)
+        .Bool("DialogActive", dc.DialogActive)
+        .String("Name", TextOf(dc.NameTxt))
+        .String("Line", TextOf(dc.ActiveText))
+        .Bool("Italic", dc.Italicized)
+        .Bool("menu", Shown(dc.MainMenuOptions))
+        .Bool("star", Shown(dc.CompleteStar))
+        .String("dot", DotState(dc.ScreenMiddleDot));
+}
+
+// Everything the hub reaches, after the time scale.
+void AddHubParts(JsonLine& line, const MainControl& hub) {
+    line.String("TimeString", hub.TimeString);
+    if (hub.DC) AddDialog(line, *hub.DC);
+    if (hub.TrackPlayer) line.Int("AmbianceIndexNo", hub.TrackPlayer->AmbianceIndexNo);
+}
+
+void AddMainCamera(JsonLine& line) {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    line.Vector("cam", cam->transform().position())
+        .Number("camYaw", cam->transform().eulerAngles().y);
+}
+
+}  // namespace
+
+// Fields follow the order of the trace format; a new field goes in its place here.
+void AddStateFields(JsonLine& line, engine::Engine& engine) {
+    line.Int("scene", engine.scene().buildIndex());
+    const MainControl* hub = MainControl::MCtrl.get();
+    if (hub) AddFlags(line, *hub);
+    line.Number("timeScale", engine.timeScale());
+    if (hub) AddHubParts(line, *hub);
+    AddMainCamera(line);
+}
+
+}  // namespace rudire::app

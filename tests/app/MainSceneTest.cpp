@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/Trace.hpp"
+#include "content/MinimalMainScene.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/core/MainControl.hpp"
+#include "game/core/SaveDataScript.hpp"
+#include "game/ui/DialogControl.hpp"
+#include "game/world/TrackPlayerScript.hpp"
+#include "tests/app/JsonShape.hpp"
+
+namespace rudire {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Json;
+
+// Stands in for the player controller's hover ray.
+class AimsAtSomething final : public engine::Cloneable<AimsAtSomething> {
+public:
+    void Update() override { MainControl::MCtrl->OnInteractable = true; }
+};
+
+// The minimal main scene with its settings file in a folder of its own.
+class MainSceneFixture : public testing::Test {
+protected:
+    MainSceneFixture() : previousData_(engine::Application::persistentDataPath()) {
+        data_ = fs::path(testing::TempDir()) / ("rudire-main-scene-" + std::to_string(getpid()));
+        fs::create_directories(data_);
+        engine::Application::SetPersistentDataPath(data_);
+        engine::Debug::SetEchoToStderr(false);
+        engine_.RegisterScene(1, content::BuildMinimalMainScene);
+    }
+    ~MainSceneFixture() override {
+        engine::Debug::SetEchoToStderr(true);
+        engine::Application::SetPersistentDataPath(previousData_);
+        fs::remove_all(data_);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine_.Step(1.0f / 60);
+    }
+    MainControl& Hub() { return *MainControl::MCtrl; }
+
+    std::string previousData_;
+    fs::path data_;
+    engine::Engine engine_;
+};
+
+using RunnerMainScene = MainSceneFixture;
+
+TEST_F(RunnerMainScene, HubFindsItsPartsAndTheMainCamera) {
+    engine_.LoadSceneNow(1);
+    ASSERT_TRUE(MainControl::MCtrl);
+    EXPECT_TRUE(Hub().DC);
+    EXPECT_TRUE(Hub().TrackPlayer);
+    EXPECT_TRUE(Hub().SDS);
+    ASSERT_TRUE(Hub().MainCam);
+    EXPECT_EQ(Hub().MainCam.get(), engine::Camera::main());
+    EXPECT_TRUE(fs::exists(data_ / "GameData.dat"));
+}
+
+TEST_F(RunnerMainScene, DialogBoxHasEveryWidgetTheSceneSupplies) {
+    engine_.LoadSceneNow(1);
+    const DialogControl& dc = *Hub().DC;
+    const std::vector<std::pair<const char*, bool>> refs{
+        {"DialogBoxMainAC", bool(dc.DialogBoxMainAC)},
+        {"RudirePortrait", bool(dc.RudirePortrait)},
+        {"GuyPortraitDark", bool(dc.GuyPortraitDark)},
+        {"GuyPortraitNormal", bool(dc.GuyPortraitNormal)},
+        {"PortraitDialogTxt", bool(dc.PortraitDialogTxt)},
+        {"PortraitIcon", bool(dc.PortraitIcon)},
+        {"NameTxt", bool(dc.NameTxt)},
+        {"NoIconDialogTxt", bool(dc.NoIconDialogTxt)},
+        {"DialogOption1", bool(dc.DialogOption1)},
+        {"DialogOption2", bool(dc.DialogOption2)},
+        {"DialogOption3", bool(dc.DialogOption3)},
+        {"ScreenFadeImage", bool(dc.ScreenFadeImage)},
+        {"ScreenMiddleDot", bool(dc.ScreenMiddleDot)},
+        {"QSButtons", dc.QSButtons.size() == engine::QualitySettings::names().size()},
+        {"DialogAdvancePrompt", bool(dc.DialogAdvancePrompt)},
+        {"FullscreenToggle", bool(dc.FullscreenToggle)},
+        {"xToSkipTxt", bool(dc.xToSkipTxt)},
+        {"TitleOBJ", bool(dc.TitleOBJ)},
+        {"MainMenuOptions", bool(dc.MainMenuOptions)},
+        {"Vornel", bool(dc.Vornel)},
+        {"ControlsOBJ", bool(dc.ControlsOBJ)},
+        {"SettingsOBJ", bool(dc.SettingsOBJ)},
+        {"BackButton", bool(dc.BackButton)},
+        {"PausedOptionsMain", bool(dc.PausedOptionsMain)},
+        {"PausedControlsButton", bool(dc.PausedControlsButton)},
+        {"PausedSettingsButton", bool(dc.PausedSettingsButton)},
+        {"PausedExitButton", bool(dc.PausedExitButton)},
+        {"PausedExitConfirm", bool(dc.PausedExitConfirm)},
+        {"CompleteStar", bool(dc.CompleteStar)},
+    };
+    for (const auto& [name, set] : refs)
+        EXPECT_TRUE(set) << name;
+    // The screens wait for the title sequence and the menus to show them.
+    for (const auto& screen : {dc.TitleOBJ, dc.MainMenuOptions, dc.Vornel, dc.ControlsOBJ,
+                               dc.SettingsOBJ, dc.BackButton, dc.PausedOptionsMain}) {
+        EXPECT_FALSE(screen->activeInHierarchy()) << screen->name;
+    }
+}
+
+// A state line written by the trace after one more frame.
+class TraceState : public MainSceneFixture {
+protected:
+    Json StateAfterFrame() {
+        std::ostringstream out;
+        app::Trace trace(engine_, out);
+        Step(1);
+        const auto lines = test::ParseJsonLines(out.str());
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if ((*it)["type"].string == "state") return *it;
+        ADD_FAILURE() << "no state line";
+        return {};
+    }
+};
+
+TEST_F(TraceState, StartsBlackWithTheTitleAhead) {
+    engine_.LoadSceneNow(1);
+    Step(5);
+    const Json state = StateAfterFrame();
+    EXPECT_EQ(state["scene"].number, 1);
+    EXPECT_TRUE(state["ShowTitle"].boolean);
+    EXPECT_FALSE(state["PlayerControl"].boolean);
+    EXPECT_FALSE(state["GamePaused"].boolean);
+    EXPECT_EQ(state["TimeString"].string, "11:00 PM");
+    EXPECT_GT(state["FadeValue"].number, 0.99);
+    EXPECT_TRUE(state["ScreenIsOut"].boolean);
+    EXPECT_FALSE(state["menu"].boolean);
+    EXPECT_FALSE(state["star"].boolean);
+    EXPECT_EQ(state["dot"].string, "hidden");
+    EXPECT_EQ(state["AmbianceIndexNo"].number, -1);
+    EXPECT_EQ(state["cam"].array.size(), 3u);
+}
+
+TEST_F(TraceState, ShowsTheSpeakerAndTheTypedLine) {
+    engine_.LoadSceneNow(1);
+    Step(2);
+    DialogControl& dc = *Hub().DC;
+    dc.DialogActive = true;
+    dc.NameTxt->text = "Rudire";
+    dc.Italicized = true;
+    dc.nextLine = "Who is there?";
+    dc.StartNextLine();
+    Step(30);
+    const Json state = StateAfterFrame();
+    EXPECT_TRUE(state["DialogActive"].boolean);
+    EXPECT_EQ(state["Name"].string, "Rudire");
+    EXPECT_EQ(state["Line"].string, "Who is there?");
+    EXPECT_FALSE(state["Italic"].boolean);  // cleared once the line is typed
+}
+
+TEST_F(TraceState, DotIsRedOnlyWhileAimingWithControl) {
+    engine_.LoadSceneNow(1);
+    Hub().ShowTitle = false;
+    Hub().PlayerControl = true;
+    EXPECT_EQ(StateAfterFrame()["dot"].string, "white");
+    engine_.scene().CreateObject("Aim").AddComponent<AimsAtSomething>();
+    Step(1);
+    EXPECT_EQ(StateAfterFrame()["dot"].string, "red");
+    Hub().PlayerControl = false;
+    EXPECT_EQ(StateAfterFrame()["dot"].string, "hidden");
+}
+
+}  // namespace
+}  // namespace rudire

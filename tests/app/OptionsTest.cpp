@@ -1,0 +1,111 @@
+#include "app/Options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rudire::app {
+namespace {
+
+std::vector<std::string_view> Args(const std::vector<std::string>& words) {
+    return {words.begin(), words.end()};
+}
+
+TEST(Options, DefaultsWithoutArguments) {
+    const Options o = ParseOptions({});
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.frames);
+    EXPECT_FALSE(o.seconds);
+    EXPECT_DOUBLE_EQ(o.frameTime, 1.0 / 60.0);
+    EXPECT_FALSE(o.seed);
+    EXPECT_TRUE(o.input.empty());
+    EXPECT_TRUE(o.trace.empty());
+    EXPECT_EQ(o.traceEvery, 1);
+    EXPECT_FALSE(o.dataDir);
+    EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
+}
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::function<bool(const Options&)> holds;
+};
+
+TEST(Options, ReadsEveryOption) {
+    const std::vector<GoodCase> cases{
+        {{"--headless"}, [](const Options& o) { return o.headless; }},
+        {{"--frames", "120"}, [](const Options& o) { return o.frames == 120; }},
+        {{"--frames", "0"}, [](const Options& o) { return o.frames == 0; }},
+        {{"--seconds", "5"}, [](const Options& o) { return o.seconds == 5.0; }},
+        {{"--seconds", "2.5"}, [](const Options& o) { return o.seconds == 2.5; }},
+        {{"--frame-time", "0.02"}, [](const Options& o) { return o.frameTime == 0.02; }},
+        {{"--seed", "0"}, [](const Options& o) { return o.seed == 0u; }},
+        {{"--seed", "4294967295"}, [](const Options& o) { return o.seed == 4294967295u; }},
+        {{"--input", "night.txt"}, [](const Options& o) { return o.input == "night.txt"; }},
+        {{"--trace", "t.jsonl"}, [](const Options& o) { return o.trace == "t.jsonl"; }},
+        {{"--trace", "t", "--trace-every", "30"},
+         [](const Options& o) { return o.traceEvery == 30; }},
+        {{"--data-dir", "/tmp/x"}, [](const Options& o) { return o.dataDir == "/tmp/x"; }},
+        {{"--help"}, [](const Options& o) { return o.help; }},
+        {{"--version"}, [](const Options& o) { return o.version; }},
+        {{"--headless", "--seconds", "5", "--data-dir", "d", "--trace", "d/t.jsonl"},
+         [](const Options& o) {
+             return o.headless && o.seconds == 5.0 && o.dataDir == "d" && o.trace == "d/t.jsonl";
+         }},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_TRUE(c.holds(ParseOptions(Args(c.args))));
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+TEST(Options, RejectsBadArgumentsWithAClearMessage) {
+    const std::vector<BadCase> cases{
+        {{"--autoplay"}, "unknown option '--autoplay'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"night.txt"}, "unexpected argument 'night.txt'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--input", ""}, "--input needs a value"},
+        {{"--frames", "ten"}, "invalid value 'ten' for --frames"},
+        {{"--frames", "-1"}, "invalid value '-1' for --frames"},
+        {{"--frames", "1.5"}, "invalid value '1.5' for --frames"},
+        {{"--frames", "12x"}, "invalid value '12x' for --frames"},
+        {{"--seconds", "-2"}, "invalid value '-2' for --seconds"},
+        {{"--seconds", "nan"}, "invalid value 'nan' for --seconds"},
+        {{"--seconds", "inf"}, "invalid value 'inf' for --seconds"},
+        {{"--frame-time", "0"}, "invalid value '0' for --frame-time: expected seconds > 0"},
+        {{"--seed", "-1"}, "invalid value '-1' for --seed"},
+        {{"--seed", "4294967296"}, "invalid value '4294967296' for --seed"},
+        {{"--trace", "t", "--trace-every", "0"}, "invalid value '0' for --trace-every"},
+        {{"--trace-every", "5"}, "--trace-every needs --trace"},
+        {{"--frames", "10", "--seconds", "1"}, "--frames and --seconds cannot be combined"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        try {
+            ParseOptions(Args(c.args));
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Options, UsageNamesEveryOption) {
+    const std::string usage = UsageText();
+    for (const char* name :
+         {"--headless", "--frames", "--seconds", "--frame-time", "--seed", "--input", "--trace",
+          "--trace-every", "--data-dir", "--help", "--version"}) {
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    }
+}
+
+}  // namespace
+}  // namespace rudire::app

@@ -1,0 +1,454 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/engine/core/CoreFixtures.hpp"
+#include "tests/support/Sim.hpp"
+
+namespace rudire::test {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+
+// ---- destruction --------------------------------------------------------------------------
+
+TEST(CoreObjects, DestroyedObjectRunsUntilTheFrameEndsAndItsRefsGoFalseAfter) {
+    Journal journal;
+    Sim sim;
+    Probe* victim = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        auto& killer = s.CreateObject("killer").AddComponent<Probe>(&journal, "killer");
+        victim = &s.CreateObject("victim").AddComponent<Probe>(&journal, "victim");
+        killer.onUpdate = [&](Probe&) { engine::Destroy(victim->gameObject()); };
+    });
+    const Ref<GameObject> object = victim->gameObject();
+    const Ref<Probe> component = victim;
+    const Ref<Transform> transform = victim->transform();
+    bool liveAtRender = false;
+    sim.engine.render = [&](engine::Scene&) {
+        liveAtRender = object && component && transform && object->IsDestroyPending();
+    };
+    journal.clear();
+    sim.Step();
+
+    EXPECT_EQ(Filtered(journal, "victim:"),
+              (Journal{"victim:Start", "victim:Update", "victim:LateUpdate", "victim:OnDisable",
+                       "victim:OnDestroy"}));
+    EXPECT_TRUE(liveAtRender);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(transform);
+    EXPECT_EQ(sim.scene().objects().size(), 1u);
+}
+
+TEST(CoreObjects, DestroyingAParentDestroysItsChildren) {
+    Journal journal;
+    Sim sim(OneStepPerFrame());
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    GameObject* grandchild = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        parent = &s.CreateObject("parent");
+        child = &s.CreateObject("child", &parent->transform());
+        grandchild = &s.CreateObject("grandchild", &child->transform());
+        parent->AddComponent<Probe>(&journal, "parent");
+        grandchild->AddComponent<Probe>(&journal, "grandchild");
+        child->SetActive(false);
+    });
+    const Ref<GameObject> childRef = child;
+    const Ref<Probe> grandchildProbe = grandchild->GetComponent<Probe>();
+    sim.Step();
+    journal.clear();
+
+    engine::Destroy(*parent);
+    EXPECT_TRUE(child->IsDestroyPending());
+    EXPECT_TRUE(grandchild->IsDestroyPending());
+    sim.Step();
+    EXPECT_EQ(Filtered(journal, ""),
+              (Journal{"parent:FixedUpdate", "parent:Update", "parent:LateUpdate",
+                       "parent:OnDisable", "parent:OnDestroy", "grandchild:OnDestroy"}));
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(grandchildProbe);
+    EXPECT_TRUE(sim.scene().objects().empty());
+}
+
+TEST(CoreObjects, DestroyingAComponentLeavesItsObject) {
+    Journal journal;
+    Sim sim(OneStepPerFrame());
+    GameObject* go = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        go = &s.CreateObject("go");
+        go->AddComponent<Probe>(&journal, "a");
+        go->AddComponent<Probe>(&journal, "b");
+    });
+    sim.Step();
+    const Ref<Probe> a = go->GetComponent<Probe>();
+    engine::Destroy(*a);
+    journal.clear();
+    sim.Step();
+    EXPECT_FALSE(a);
+    EXPECT_EQ(go->GetComponent<Probe>()->tag, "b");
+    EXPECT_EQ(Filtered(journal, "a:"),
+              (Journal{"a:FixedUpdate", "a:Update", "a:LateUpdate", "a:OnDisable",
+                       "a:OnDestroy"}));
+    journal.clear();
+    sim.Step();
+    EXPECT_EQ(journal, (Journal{"b:FixedUpdate", "b:Update", "b:LateUpdate"}));
+}
+
+TEST(CoreObjects, ComponentDestroyedBeforeItsStartNeverRuns) {
+    Journal journal;
+    Sim sim;
+    sim.Build([&](engine::Scene& s) {
+        engine::Destroy(s.CreateObject("go").AddComponent<Probe>(&journal, "p"));
+    });
+    sim.Step();
+    EXPECT_EQ(journal, (Journal{"p:Awake", "p:OnEnable", "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST(CoreObjects, DestroyingAChildUnlinksItFromItsParent) {
+    Sim sim;
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        parent = &s.CreateObject("parent");
+        child = &s.CreateObject("child", &parent->transform());
+        s.CreateObject("second", &parent->transform());
+    });
+    engine::Destroy(child->transform());
+    EXPECT_EQ(parent->transform().childCount(), 2);
+    sim.Step();
+    ASSERT_EQ(parent->transform().childCount(), 1);
+    EXPECT_EQ(parent->transform().GetChild(0)->gameObject().name, "second");
+}
+
+class CoreObjectsDestroyOrder : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CoreObjectsDestroyOrder, OnDestroyRunsOnceWhenComponentAndObjectAreBothDestroyed) {
+    Journal journal;
+    Sim sim;
+    Probe* p = nullptr;
+    sim.Build([&](engine::Scene& s) { p = &s.CreateObject("go").AddComponent<Probe>(&journal, "p"); });
+    if (GetParam()) {
+        engine::Destroy(*p);
+        engine::Destroy(p->gameObject());
+    } else {
+        engine::Destroy(p->gameObject());
+        engine::Destroy(*p);
+    }
+    sim.Step();
+    EXPECT_EQ(Filtered(journal, "p:OnDestroy"), Journal{"p:OnDestroy"});
+}
+
+INSTANTIATE_TEST_SUITE_P(CoreObjects, CoreObjectsDestroyOrder, ::testing::Bool());
+
+TEST(CoreObjects, OnDestroyMayDestroyMore) {
+    Journal journal;
+    Sim sim;
+    sim.Build([&](engine::Scene& s) {
+        auto& first = s.CreateObject("first").AddComponent<Probe>(&journal, "first");
+        auto& second = s.CreateObject("second").AddComponent<Probe>(&journal, "second");
+        first.onDestroy = [&second](Probe&) { engine::Destroy(second.gameObject()); };
+        engine::Destroy(first.gameObject());
+    });
+    sim.Step();
+    EXPECT_EQ(Filtered(journal, "second:OnDestroy"), Journal{"second:OnDestroy"});
+    EXPECT_TRUE(sim.scene().objects().empty());
+}
+
+// Reads its transform as it is freed, as a component tidying up after itself might.
+class ReadsTransformWhenFreed : public engine::Cloneable<ReadsTransformWhenFreed> {
+public:
+    explicit ReadsTransformWhenFreed(engine::Vector3* seen) : seen(seen) {}
+    ReadsTransformWhenFreed(const ReadsTransformWhenFreed&) = default;
+    ~ReadsTransformWhenFreed() override { *seen = transform().position(); }
+    engine::Vector3* seen;
+};
+
+TEST(CoreObjects, ComponentsCanReachTheirTransformWhileTheyAreFreed) {
+    Sim sim;
+    engine::Vector3 seen{};
+    sim.Build([&](engine::Scene& s) {
+        auto& go = s.CreateObject("go");
+        go.transform().localPosition = {1, 2, 3};
+        go.AddComponent<ReadsTransformWhenFreed>(&seen);
+        engine::Destroy(go);
+    });
+    sim.Step();
+    EXPECT_EQ(seen, engine::Vector3(1, 2, 3));
+}
+
+// ---- instantiate --------------------------------------------------------------------------
+
+class Linked : public engine::Cloneable<Linked> {
+public:
+    int value = 0;
+    std::string label;
+    Ref<GameObject> other;
+    Ref<Linked> sibling;
+    Ref<Transform> place;
+    Ref<GameObject> outside;
+    std::vector<Ref<Linked>> list;
+    std::array<Ref<GameObject>, 2> pair;
+    // What Awake saw: the root of the object its sibling lives on.
+    const Transform* awakeSiblingRoot = nullptr;
+
+    void Awake() override {
+        if (sibling) awakeSiblingRoot = &sibling->transform().root();
+    }
+};
+
+struct Template {
+    GameObject* root = nullptr;
+    GameObject* arm = nullptr;
+    GameObject* leg = nullptr;
+    GameObject* foot = nullptr;
+    GameObject* outsider = nullptr;
+    Linked* body = nullptr;
+    Linked* hand = nullptr;
+
+    void Build(engine::Scene& s) {
+        outsider = &s.CreateObject("outsider");
+        root = &s.CreateObject("Prefab");
+        arm = &s.CreateObject("Arm", &root->transform());
+        leg = &s.CreateObject("Leg", &root->transform());
+        foot = &s.CreateObject("Foot", &leg->transform());
+        root->layer = 5;
+        root->tag = "Toy";
+        leg->SetActive(false);
+        arm->transform().localPosition = {1, 2, 3};
+        arm->transform().localRotation = engine::Euler(0, 90, 0);
+        arm->transform().localScale = {2, 2, 2};
+        body = &root->AddComponent<Linked>();
+        hand = &arm->AddComponent<Linked>();
+        body->value = 7;
+        body->label = "body";
+        body->other = foot;
+        body->sibling = hand;
+        body->place = leg->transform();
+        body->outside = outsider;
+        body->list = {hand, body};
+        body->pair = {root, outsider};
+        hand->sibling = body;
+        hand->SetEnabled(false);
+    }
+};
+
+TEST(CoreObjects, InstantiateCopiesTheHierarchyAndPointsInternalRefsAtTheCopy) {
+    Sim sim;
+    Template t;
+    sim.Build([&](engine::Scene& s) { t.Build(s); });
+    GameObject& copy = engine::Instantiate(*t.root);
+
+    EXPECT_EQ(copy.name, "Prefab(Clone)");
+    EXPECT_EQ(copy.layer, 5);
+    EXPECT_EQ(copy.tag, "Toy");
+    ASSERT_EQ(copy.transform().childCount(), 2);
+    GameObject& arm = copy.transform().GetChild(0)->gameObject();
+    GameObject& leg = copy.transform().GetChild(1)->gameObject();
+    ASSERT_EQ(leg.transform().childCount(), 1);
+    GameObject& foot = leg.transform().GetChild(0)->gameObject();
+    EXPECT_EQ(arm.name, "Arm");
+    EXPECT_EQ(leg.name, "Leg");
+    EXPECT_EQ(foot.name, "Foot");
+    EXPECT_FALSE(leg.activeSelf());
+    EXPECT_EQ(arm.transform().localPosition, t.arm->transform().localPosition);
+    EXPECT_EQ(arm.transform().localRotation, t.arm->transform().localRotation);
+    EXPECT_EQ(arm.transform().localScale, t.arm->transform().localScale);
+
+    Linked* body = copy.GetComponent<Linked>();
+    Linked* hand = arm.GetComponent<Linked>();
+    ASSERT_TRUE(body && hand);
+    EXPECT_NE(body, t.body);
+    EXPECT_EQ(body->value, 7);
+    EXPECT_EQ(body->label, "body");
+    EXPECT_FALSE(hand->enabled());
+    EXPECT_EQ(body->other, &foot);
+    EXPECT_EQ(body->sibling, hand);
+    EXPECT_EQ(body->place, &leg.transform());
+    EXPECT_EQ(body->outside, t.outsider);
+    EXPECT_EQ(body->list, (std::vector<Ref<Linked>>{hand, body}));
+    EXPECT_EQ(body->pair[0], &copy);
+    EXPECT_EQ(body->pair[1], t.outsider);
+    EXPECT_EQ(hand->sibling, body);
+    EXPECT_EQ(body->awakeSiblingRoot, &copy.transform());
+    EXPECT_EQ(hand->awakeSiblingRoot, &copy.transform());
+
+    // The template is untouched.
+    EXPECT_EQ(t.body->sibling, t.hand);
+    EXPECT_EQ(t.body->other, t.foot);
+    EXPECT_EQ(t.root->name, "Prefab");
+}
+
+TEST(CoreObjects, InstantiateUnderAParentKeepsTheLocalPose) {
+    Sim sim;
+    Template t;
+    GameObject* holder = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        t.Build(s);
+        holder = &s.CreateObject("holder");
+    });
+    holder->transform().localPosition = {10, 0, 0};
+    t.root->transform().localPosition = {0, 1, 0};
+    GameObject& copy = engine::Instantiate(*t.root, &holder->transform());
+    EXPECT_EQ(copy.transform().parent(), &holder->transform());
+    EXPECT_EQ(holder->transform().GetChild(0), &copy.transform());
+    EXPECT_EQ(copy.transform().localPosition, engine::Vector3(0, 1, 0));
+    EXPECT_EQ(copy.transform().position(), engine::Vector3(10, 1, 0));
+}
+
+TEST(CoreObjects, InstantiateAtAPoseSetsTheWorldPose) {
+    Sim sim;
+    Template t;
+    GameObject* holder = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        t.Build(s);
+        holder = &s.CreateObject("holder");
+    });
+    holder->transform().localPosition = {10, 0, 0};
+    holder->transform().localRotation = engine::Euler(0, 90, 0);
+    const engine::Quaternion rotation = engine::Euler(0, 45, 0);
+    GameObject& copy =
+        engine::Instantiate(*t.root, engine::Vector3(1, 2, 3), rotation, &holder->transform());
+    EXPECT_NEAR(glm::distance(copy.transform().position(), engine::Vector3(1, 2, 3)), 0, 1e-5);
+    EXPECT_NEAR(engine::Angle(copy.transform().rotation(), rotation), 0, 1e-2);
+}
+
+TEST(CoreObjects, InstantiateOfAComponentReturnsTheCopysMatchingComponent) {
+    Sim sim;
+    Linked* second = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        auto& go = s.CreateObject("two");
+        go.AddComponent<Linked>().label = "first";
+        second = &go.AddComponent<Linked>();
+        second->label = "second";
+    });
+    Linked& copy = engine::Instantiate(*second);
+    EXPECT_NE(&copy, second);
+    EXPECT_EQ(copy.label, "second");
+    EXPECT_EQ(copy.gameObject().name, "two(Clone)");
+}
+
+TEST(CoreObjects, InstantiatedComponentsStartInTheNextFrame) {
+    Journal journal;
+    Sim sim(OneStepPerFrame());
+    GameObject* prefab = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        prefab = &s.CreateObject("prefab");
+        prefab->AddComponent<Probe>(&journal, "p");
+    });
+    sim.Step();
+    journal.clear();
+    engine::Instantiate(*prefab).GetComponent<Probe>()->tag = "copy";
+    EXPECT_EQ(journal, (Journal{"p:Awake", "p:OnEnable"}));
+    journal.clear();
+    sim.Step();
+    EXPECT_EQ(journal, (Journal{"copy:Start", "p:FixedUpdate", "copy:FixedUpdate", "p:Update",
+                                "copy:Update", "p:LateUpdate", "copy:LateUpdate"}));
+}
+
+// ---- lookups ------------------------------------------------------------------------------
+
+class Marker : public engine::Cloneable<Marker> {
+public:
+    explicit Marker(std::string id) : id(std::move(id)) {}
+    std::string id;
+};
+
+// root[root]: a (inactive)[a] > a1[a1]; b > b1[b1]; c[c]; d > d1 (inactive)[d1], d2 > d2a[d2a], d3[d3]
+struct Tree {
+    std::map<std::string, GameObject*> nodes;
+
+    void Build(engine::Scene& s) {
+        Add(s, "root", "", true);
+        Add(s, "a", "root", true);
+        Add(s, "a1", "a", true);
+        Add(s, "b", "root", false);
+        Add(s, "b1", "b", true);
+        Add(s, "c", "root", true);
+        Add(s, "d", "root", false);
+        Add(s, "d1", "d", true);
+        Add(s, "d2", "d", false);
+        Add(s, "d2a", "d2", true);
+        Add(s, "d3", "d", true);
+        nodes["a"]->SetActive(false);
+        nodes["d1"]->SetActive(false);
+    }
+    void Add(engine::Scene& s, const std::string& name, const std::string& parent, bool marked) {
+        auto& go = s.CreateObject(name, parent.empty() ? nullptr : &nodes[parent]->transform());
+        if (marked) go.AddComponent<Marker>(name);
+        nodes[name] = &go;
+    }
+};
+
+std::string IdOf(const Marker* m) { return m ? m->id : "none"; }
+
+std::string Ids(const std::vector<Marker*>& markers) {
+    std::string out;
+    for (const Marker* m : markers) out += (out.empty() ? "" : " ") + m->id;
+    return out;
+}
+
+struct LookupCase {
+    const char* from;
+    bool includeInactive;
+    const char* first;
+    const char* all;
+};
+
+class CoreObjectsLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(CoreObjectsLookup, InChildrenSelfFirstThenDepthFirstInChildOrder) {
+    const LookupCase c = GetParam();
+    Sim sim;
+    Tree tree;
+    sim.Build([&](engine::Scene& s) { tree.Build(s); });
+    const GameObject& from = *tree.nodes[c.from];
+    EXPECT_EQ(IdOf(from.GetComponentInChildren<Marker>(c.includeInactive)), c.first);
+    EXPECT_EQ(Ids(from.GetComponentsInChildren<Marker>(c.includeInactive)), c.all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CoreObjects, CoreObjectsLookup,
+    ::testing::Values(LookupCase{"root", false, "root", "root b1 c d2a d3"},
+                      LookupCase{"root", true, "root", "root a a1 b1 c d1 d2a d3"},
+                      LookupCase{"b", false, "b1", "b1"}, LookupCase{"a", false, "none", ""},
+                      LookupCase{"a", true, "a", "a a1"}, LookupCase{"d", false, "d2a", "d2a d3"},
+                      LookupCase{"d", true, "d1", "d1 d2a d3"}));
+
+TEST(CoreObjects, ComponentLookupsGoThroughTheObject) {
+    Sim sim;
+    Tree tree;
+    sim.Build([&](engine::Scene& s) { tree.Build(s); });
+    const Marker& root = *tree.nodes["root"]->GetComponent<Marker>();
+    EXPECT_EQ(IdOf(root.GetComponentInChildren<Marker>()), "root");
+    EXPECT_EQ(IdOf(tree.nodes["d2a"]->GetComponentInParent<Marker>()), "d2a");
+    EXPECT_EQ(IdOf(tree.nodes["d2"]->GetComponentInParent<Marker>()), "root");
+    EXPECT_EQ(tree.nodes["b"]->GetComponent<Marker>(), nullptr);
+}
+
+TEST(CoreObjects, FindObjectOfTypeSkipsInactiveObjectsUnlessAsked) {
+    Sim sim;
+    sim.Build([&](engine::Scene& s) {
+        auto& parent = s.CreateObject("parent");
+        s.CreateObject("hidden", &parent.transform()).AddComponent<Marker>("hidden");
+        parent.SetActive(false);
+        s.CreateObject("shown").AddComponent<Marker>("shown");
+        s.CreateObject("also").AddComponent<Marker>("also");
+    });
+    EXPECT_EQ(IdOf(engine::FindObjectOfType<Marker>()), "shown");
+    EXPECT_EQ(IdOf(engine::FindObjectOfType<Marker>(true)), "hidden");
+    EXPECT_EQ(Ids(sim.scene().FindObjectsOfType<Marker>()), "shown also");
+    EXPECT_EQ(Ids(sim.scene().FindObjectsOfType<Marker>(true)), "hidden shown also");
+    EXPECT_EQ(sim.scene().Find("hidden"), nullptr);
+    EXPECT_EQ(sim.scene().Find("shown")->name, "shown");
+    EXPECT_EQ(engine::FindObjectOfType<Linked>(), nullptr);
+}
+
+}  // namespace
+}  // namespace rudire::test
