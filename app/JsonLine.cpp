@@ -88,7 +88,8 @@ std::string JsonString(std::string_view text) {
             ++i;
         }
     }
-    return out + "\"";
+    out += '"';
+    return out;
 }
 
 void JsonLine::Key(std::string_view key) {
@@ -138,8 +139,14 @@ JsonLine& JsonLine::String(std::string_view key, std::string_view value) {
 
 JsonLine& JsonLine::Vector(std::string_view key, const engine::Vector3& value) {
     Key(key);
-    body_ += "[" + FormatNumber(value.x) + "," + FormatNumber(value.y) + "," +
-             FormatNumber(value.z) + "]";
+    // Appended piece by piece: chained operator+ trips a false -Wrestrict in GCC 12 at -O3.
+    body_ += '[';
+    body_ += FormatNumber(value.x);
+    body_ += ',';
+    body_ += FormatNumber(value.y);
+    body_ += ',';
+    body_ += FormatNumber(value.z);
+    body_ += ']';
     return *this;
 }
 

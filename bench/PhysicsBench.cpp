@@ -5,8 +5,8 @@
 #include "engine/physics/CharacterBody.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/physics/SphereCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
 
 namespace {
 
@@ -47,7 +47,8 @@ struct House {
         engine.RegisterScene(0, BuildHouse);
         engine.LoadSceneNow(0);
         // Settle the ball and let the broadphase sort the static pillars.
-        for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
+        for (int i = 0; i < 120; ++i)
+            engine.Step(1.0f / 60);
     }
     engine::PhysicsWorld& world() { return engine.scene().System<engine::PhysicsWorld>(); }
     engine::Engine engine;
@@ -56,14 +57,16 @@ struct House {
 void BM_PhysicsStep(benchmark::State& state) {
     House house;
     engine::PhysicsWorld& world = house.world();
-    for (auto _ : state) world.PhysicsStep(0.02f);
+    for (auto _ : state)
+        world.PhysicsStep(0.02f);
 }
 BENCHMARK(BM_PhysicsStep);
 
 void BM_SyncTransforms(benchmark::State& state) {
     House house;
     engine::PhysicsWorld& world = house.world();
-    for (auto _ : state) world.SyncTransforms();
+    for (auto _ : state)
+        world.SyncTransforms();
 }
 BENCHMARK(BM_SyncTransforms);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Sounds.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
@@ -184,7 +185,9 @@ void BuildHub(engine::Scene& scene) {
     GameObject& hub = scene.CreateObject("MainControl");
     hub.AddComponent<MainControl>();
     hub.AddComponent<SaveDataScript>();
-    hub.AddComponent<TrackPlayerScript>();
+    // Synthesized once per run; every load of the scene shares the same clips.
+    static const SoundBank sounds = MakeSounds();
+    AssignSounds(hub.AddComponent<TrackPlayerScript>(), sounds);
     BuildDialogCanvas(hub);
 }
 

@@ -13,7 +13,9 @@ namespace engine {
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -21,9 +23,13 @@ void Component::SetEnabled(bool on) {
     gameObject_->scene().EnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
-Sequence Component::MakeSequence(std::string_view) { return {}; }
+Sequence Component::MakeSequence(std::string_view) {
+    return {};
+}
 
 void Component::StartSequence(std::string_view name) {
     if (destroyed_) {
@@ -32,8 +38,8 @@ void Component::StartSequence(std::string_view name) {
         return;
     }
     if (!gameObject_->activeInHierarchy()) {
-        Debug::LogWarning("Sequence \"" + std::string(name) + "\" not started: " +
-                          gameObject_->name + " is inactive");
+        Debug::LogWarning("Sequence \"" + std::string(name) +
+                          "\" not started: " + gameObject_->name + " is inactive");
         return;
     }
     Sequence sequence = MakeSequence(name);
@@ -47,7 +53,9 @@ void Component::StopSequence(std::string_view name) {
     gameObject_->scene().sequences().Stop(*this, name);
 }
 
-void Component::StopAllSequences() { gameObject_->scene().sequences().StopAll(*this); }
+void Component::StopAllSequences() {
+    gameObject_->scene().sequences().StopAll(*this);
+}
 
 std::string Component::ClassName() const {
     int status = 0;

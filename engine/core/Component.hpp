@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Sequence.hpp"
@@ -15,7 +16,9 @@ class Collider;
 
 // The per-frame hooks; a component's OverriddenHooks() has bit (1 << hook) for each it overrides.
 enum class FrameHook : unsigned { FixedUpdate, Update, LateUpdate, Count };
-constexpr unsigned HookBit(FrameHook hook) { return 1u << static_cast<unsigned>(hook); }
+constexpr unsigned HookBit(FrameHook hook) {
+    return 1u << static_cast<unsigned>(hook);
+}
 inline constexpr unsigned kAllFrameHooks = (1u << static_cast<unsigned>(FrameHook::Count)) - 1;
 
 // A behaviour attached to a game object. The engine calls the lifecycle hooks; sequences are
@@ -104,7 +107,10 @@ public:
     }
 
 protected:
-    unsigned OverriddenHooks() const override { return detail::OverriddenHooks<Self>(); }
+    // A class derived from Self without its own Cloneable may override more: call it all.
+    unsigned OverriddenHooks() const override {
+        return typeid(*this) == typeid(Self) ? detail::OverriddenHooks<Self>() : kAllFrameHooks;
+    }
 };
 
 }  // namespace engine

@@ -40,7 +40,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {
     builders_[buildIndex] = std::move(builder);
@@ -85,7 +87,8 @@ void Engine::BuildScene(int buildIndex) {
     it->second(*scene_);
     scene_->EndLoad();
     scene_->NotifyLoaded();
-    for (auto& hook : sceneLoaded) hook(buildIndex);
+    for (auto& hook : sceneLoaded)
+        hook(buildIndex);
 }
 
 void Engine::RunPhysicsSteps(float scaledDelta) {
@@ -109,16 +112,16 @@ void Engine::Step(float frameTime) {
     Scene& scene = *scene_;
     scene.sequences().SetClock(frameCount_, time_);
 
-    input_.BeginFrame();                      // 1
-    scene.RunPendingStarts();                 // 2
-    RunPhysicsSteps(scaledDelta);             // 3
-    scene.RunUpdate();                        // 4
-    scene.sequences().ResumeFrame();          // 5
-    scene.RunLateUpdate();                    // 6
+    input_.BeginFrame();              // 1
+    scene.RunPendingStarts();         // 2
+    RunPhysicsSteps(scaledDelta);     // 3
+    scene.RunUpdate();                // 4
+    scene.sequences().ResumeFrame();  // 5
+    scene.RunLateUpdate();            // 6
     scene.RunAfterLateUpdateSystems(scaledDelta);
-    if (render) render(scene);                // 7
-    scene.sequences().ResumeEndOfFrame();     // 8
-    scene.RemoveDestroyed();                  // 9
+    if (render) render(scene);             // 7
+    scene.sequences().ResumeEndOfFrame();  // 8
+    scene.RemoveDestroyed();               // 9
     scene.sequences().Compact();
     if (pendingLoad_ >= 0) {
         const int index = pendingLoad_;
@@ -126,12 +129,17 @@ void Engine::Step(float frameTime) {
         BuildScene(index);
     }
     ++frameCount_;
-    for (auto& hook : afterFrame) hook();
+    for (auto& hook : afterFrame)
+        hook();
     gCurrent = outer;
 }
 
-void Destroy(GameObject& go) { go.scene().Destroy(go); }
-void Destroy(Component& c) { c.gameObject().scene().Destroy(c); }
+void Destroy(GameObject& go) {
+    go.scene().Destroy(go);
+}
+void Destroy(Component& c) {
+    c.gameObject().scene().Destroy(c);
+}
 
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
     return original.scene().Instantiate(original, parent);

@@ -14,20 +14,22 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() {
     // Transform last: the other components may still reach it while they go.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
-    }
-    return true;
+void GameObject::RefreshActive() {
+    const Transform* parent = transform_->parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : transform_->children())
+        child->gameObject().RefreshActive();
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = on;
+    RefreshActive();
     scene_->ActivationChanged(*this, wasActive);
 }
 

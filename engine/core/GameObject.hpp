@@ -25,7 +25,7 @@ public:
     Transform& transform() const { return *transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     template <class T, class... Args>
@@ -46,12 +46,17 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
     Component& Attach(std::unique_ptr<Component> c);
     void ForEachInHierarchy(bool includeInactive, const auto& fn) const;
+    // Recomputes the cached active-in-hierarchy flag here and below, after the own flag or the
+    // parent changed: every phase asks it of every component.
+    void RefreshActive();
 
     Scene* scene_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

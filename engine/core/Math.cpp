@@ -16,10 +16,18 @@ float Wrap360(float degrees) {
 }
 }  // namespace
 
-float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
+float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Color Lerp(const Color& a, const Color& b, float t) {
     t = Clamp01(t);
@@ -35,7 +43,9 @@ Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, vec3::up) * AngleAxis(x, vec3::right) * AngleAxis(z, vec3::forward);
 }
 
-Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quaternion Euler(const Vector3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Vector3 EulerAngles(const Quaternion& q) {
     // Pitch from atan2 rather than asin, which loses a few hundredths of a degree at the poles.
@@ -58,8 +68,8 @@ Vector3 EulerAngles(const Quaternion& q) {
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
     t = Clamp01(t);
     Quaternion target = glm::dot(a, b) < 0 ? -b : b;
-    Quaternion r{a.w + (target.w - a.w) * t, a.x + (target.x - a.x) * t,
-                 a.y + (target.y - a.y) * t, a.z + (target.z - a.z) * t};
+    Quaternion r{a.w + (target.w - a.w) * t, a.x + (target.x - a.x) * t, a.y + (target.y - a.y) * t,
+                 a.z + (target.z - a.z) * t};
     return glm::normalize(r);
 }
 

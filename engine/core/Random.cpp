@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -17,7 +19,8 @@ uint32_t SplitMix(uint64_t& state) {
 
 void RandomGenerator::Seed(uint32_t seed) {
     uint64_t state = seed;
-    for (auto& s : s_) s = SplitMix(state);
+    for (auto& s : s_)
+        s = SplitMix(state);
 }
 
 uint32_t RandomGenerator::NextU32() {

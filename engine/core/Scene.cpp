@@ -6,7 +6,9 @@ namespace engine {
 
 Scene::Scene(int buildIndex) : buildIndex_(buildIndex) {}
 
-Scene::~Scene() { Unload(); }
+Scene::~Scene() {
+    Unload();
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -15,14 +17,17 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
-void Scene::BeginLoad() { ++loading_; }
+void Scene::BeginLoad() {
+    ++loading_;
+}
 
 void Scene::EndLoad() {
     if (--loading_ > 0) return;
     // Awake may create more components; those wake at once since loading is over.
     std::vector<Component*> waking;
     waking.swap(pendingAwake_);
-    for (Component* c : waking) WakeUp(*c);
+    for (Component* c : waking)
+        WakeUp(*c);
 }
 
 void Scene::ComponentAdded(Component& c) {
@@ -90,6 +95,7 @@ GameObject& Scene::CloneHierarchy(const GameObject& original, Transform* parent,
         t.parent_ = parent;
         parent->children_.push_back(&t);
     }
+    copy.RefreshActive();
     remap.Map(original, copy);
     remap.Map(original.transform(), t);
     for (const auto& c : original.components()) {
@@ -131,8 +137,10 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vector3& positi
 
 void Scene::MarkDestroyed(GameObject& go) {
     go.destroyPending_ = true;
-    for (const auto& c : go.components()) c->destroyPending_ = true;
-    for (Transform* child : go.transform().children()) MarkDestroyed(child->gameObject());
+    for (const auto& c : go.components())
+        c->destroyPending_ = true;
+    for (Transform* child : go.transform().children())
+        MarkDestroyed(child->gameObject());
 }
 
 void Scene::Destroy(GameObject& go) {
@@ -165,7 +173,8 @@ void Scene::CallDestroy(Component& c) {
 template <class Pred>
 void Scene::Forget(Pred&& gone) {
     std::erase_if(components_, gone);
-    for (auto& list : hooked_) std::erase_if(list, gone);
+    for (auto& list : hooked_)
+        std::erase_if(list, gone);
     std::erase_if(pendingStart_, gone);
 }
 
@@ -212,7 +221,8 @@ void Scene::Unload() {
 }
 
 void Scene::NotifyLoaded() {
-    for (auto& [type, system] : systems_) system->SceneLoaded();
+    for (auto& [type, system] : systems_)
+        system->SceneLoaded();
 }
 
 template <class F>
@@ -243,7 +253,8 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::RunPhysicsSystems(float dt) {
-    for (auto& [type, system] : systems_) system->PhysicsStep(dt);
+    for (auto& [type, system] : systems_)
+        system->PhysicsStep(dt);
 }
 
 void Scene::RunUpdate() {
@@ -255,7 +266,8 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::RunAfterLateUpdateSystems(float dt) {
-    for (auto& [type, system] : systems_) system->AfterLateUpdate(dt);
+    for (auto& [type, system] : systems_)
+        system->AfterLateUpdate(dt);
 }
 
 GameObject* Scene::Find(std::string_view name) const {

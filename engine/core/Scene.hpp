@@ -138,7 +138,8 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& go : objects_) {
         if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (T* c : go->GetComponents<T>()) out.push_back(c);
+        for (T* c : go->GetComponents<T>())
+            out.push_back(c);
     }
     return out;
 }

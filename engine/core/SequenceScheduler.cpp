@@ -86,10 +86,17 @@ void SequenceScheduler::ResumeFrame() {
         auto& p = run.handle.promise();
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::NextFrame: ready = p.waitFrame < frame; break;
-            case WaitKind::Seconds: ready = p.waitFrame < frame && time >= p.waitUntilTime; break;
-            case WaitKind::Until: ready = p.waitFrame < frame && ConditionMet(run); break;
-            default: break;
+            case WaitKind::NextFrame:
+                ready = p.waitFrame < frame;
+                break;
+            case WaitKind::Seconds:
+                ready = p.waitFrame < frame && time >= p.waitUntilTime;
+                break;
+            case WaitKind::Until:
+                ready = p.waitFrame < frame && ConditionMet(run);
+                break;
+            default:
+                break;
         }
         if (ready) Resume(run);
     }

@@ -13,7 +13,9 @@ Transform::Transform(const Transform& other)
       localRotation(other.localRotation),
       localScale(other.localScale) {}
 
-Transform::~Transform() { Unlink(); }
+Transform::~Transform() {
+    Unlink();
+}
 
 void Transform::Unlink() {
     if (parent_) std::erase(parent_->children_, this);
@@ -40,6 +42,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale = worldScale / parentScale;
     }
     // Moving under an inactive parent deactivates, and the other way round.
+    gameObject().RefreshActive();
     gameObject().scene().ActivationChanged(gameObject(), wasActive);
 }
 
@@ -56,7 +59,8 @@ Transform* Transform::Find(std::string_view childName) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 

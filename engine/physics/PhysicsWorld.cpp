@@ -3,12 +3,15 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
 #include "engine/physics/CharacterBody.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/TransformWatch.hpp"
 
 namespace engine {
 
@@ -22,6 +25,8 @@ constexpr float kBoxMargin = 0.04f;
 constexpr float kMaxRayLength = 1e5f;
 // Contacts that only touch, or move apart, do not stop a sweep.
 constexpr float kSeparating = -1e-4f;
+// How far a collider may drift within its rigid body before the body's shape is rebuilt.
+constexpr float kPlacementTolerance = 1e-4f;
 // Overlaps this shallow are contact, not penetration.
 constexpr float kPenetrationSlop = 1e-3f;
 const btVector3 kGravity{0, -9.81f, 0};
@@ -52,6 +57,17 @@ struct ScaledShape {
     friend bool operator==(const ScaledShape&, const ScaledShape&) = default;
 };
 
+// Bitwise, which is all a change test needs and much cheaper than float compares.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.type == b.type && a.upright == b.upright && SameBits(a.center, b.center) &&
+           SameBits(a.size, b.size);
+}
+
 ScaledShape Scaled(const ColliderShape& shape, const Vector3& scale) {
     const Vector3 s = glm::abs(scale);
     if (shape.type == ColliderShapeType::Box) return {shape.type, 0.5f * shape.size * s};
@@ -72,37 +88,30 @@ std::unique_ptr<btConvexShape> MakeShape(const ScaledShape& shape) {
     return std::make_unique<btCapsuleShape>(d.x, std::max(0.0f, d.y - 2 * d.x));
 }
 
-// One transform of a collider's chain up to the root, as it was at the last sync.
-struct PoseLink {
-    const Transform* transform;
-    const Transform* parent;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-
-    bool Matches() const {
-        return transform->parent() == parent && transform->localPosition == position &&
-               transform->localRotation == rotation && transform->localScale == scale;
-    }
-};
-
 }  // namespace
 
 struct ColliderEntry {
     Collider* collider = nullptr;
     // Registration order; pairs are ordered by it so reports come in the same order every run.
     uint64_t serial = 0;
+    // Its place among the world's colliders and sync slots.
     size_t index = 0;
     btCollisionObject object;
     std::unique_ptr<btConvexShape> shape;
-    ColliderShape built;
     ScaledShape scaled;
-    std::vector<PoseLink> chain;
     // The character body or rigid body it moves with, if any.
     Component* body = nullptr;
     Rigidbody* rigidbody = nullptr;
-    // Position of the rigid body's own transform in the chain.
-    size_t bodyLink = 0;
+    // Where it sits in its rigid body's shape, relative to the body's object.
+    btTransform placement = btTransform::getIdentity();
+};
+
+// What a sync reads for each collider, kept together so a sync over thousands stays in cache.
+struct SyncSlot {
+    ColliderEntry* entry;
+    const Collider* collider;
+    TransformWatch::Handle transform;
+    ColliderShape built;
 };
 
 struct BodyEntry {
@@ -120,6 +129,8 @@ struct BodyEntry {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btConvexShape>> parts;
     std::unique_ptr<btRigidBody> body;
+    // The colliders it carries; a step moves only these.
+    std::vector<ColliderEntry*> carried;
     // From the object's pose to the simulated body's.
     btTransform offset = btTransform::getIdentity();
     bool simulated = false;
@@ -316,7 +327,10 @@ struct PhysicsWorld::Impl {
     OverlapFilter filter;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Same order as the slots.
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<SyncSlot> slots;
+    TransformWatch transforms;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<TriggerPairState> pairs;
     uint64_t serials = 0;
@@ -343,23 +357,9 @@ struct PhysicsWorld::Impl {
 
     // --- colliders ---
 
-    void CaptureChain(ColliderEntry& e) {
-        e.chain.clear();
-        for (const Transform* t = &e.collider->transform(); t; t = t->parent()) {
-            e.chain.push_back({t, t->parent(), t->localPosition, t->localRotation, t->localScale});
-        }
-    }
-
-    size_t FirstChangedLink(const ColliderEntry& e) const {
-        for (size_t i = 0; i < e.chain.size(); ++i)
-            if (!e.chain[i].Matches()) return i;
-        return e.chain.size();
-    }
-
-    static Component* FindBody(Collider& collider, size_t& link) {
-        link = 0;
+    static Component* FindBody(Collider& collider) {
         if (auto* self = dynamic_cast<CharacterBody*>(&collider)) return self;
-        for (const Transform* t = &collider.transform(); t; t = t->parent(), ++link) {
+        for (const Transform* t = &collider.transform(); t; t = t->parent()) {
             for (const auto& c : t->gameObject().components()) {
                 if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->entry_) return rb;
                 if (auto* cb = dynamic_cast<CharacterBody*>(c.get()); cb && cb->entry_) return cb;
@@ -372,13 +372,19 @@ struct PhysicsWorld::Impl {
         if (rb && rb->entry_) rb->entry_->dirty = true;
     }
 
+    static void Carry(ColliderEntry& e, Rigidbody* rb) {
+        if (e.rigidbody && e.rigidbody->entry_) std::erase(e.rigidbody->entry_->carried, &e);
+        MarkDirty(e.rigidbody);
+        e.rigidbody = rb;
+        if (rb) rb->entry_->carried.push_back(&e);
+        MarkDirty(rb);
+    }
+
     void ResolveBody(ColliderEntry& e) {
-        Component* body = FindBody(*e.collider, e.bodyLink);
+        Component* body = FindBody(*e.collider);
         if (body == e.body) return;
-        MarkDirty(e.rigidbody);
         e.body = body;
-        e.rigidbody = dynamic_cast<Rigidbody*>(body);
-        MarkDirty(e.rigidbody);
+        Carry(e, dynamic_cast<Rigidbody*>(body));
     }
 
     // After a body comes or goes, the colliders it carries, or carried, look again.
@@ -393,38 +399,43 @@ struct PhysicsWorld::Impl {
     // Returns whether the Bullet shape had to be made again.
     bool BuildShape(ColliderEntry& e, const ColliderShape& shape) {
         const ScaledShape scaled = Scaled(shape, e.collider->transform().lossyScale());
-        if (e.shape && shape == e.built && scaled == e.scaled) return false;
+        if (e.shape && scaled == e.scaled) return false;
         e.shape = MakeShape(scaled);
         e.object.setCollisionShape(e.shape.get());
-        e.built = shape;
         e.scaled = scaled;
         return true;
     }
 
-    void Place(ColliderEntry& e) {
+    static void Place(ColliderEntry& e, const ColliderShape& shape) {
         const Transform& t = e.collider->transform();
         e.object.setWorldTransform(
-            Pose(t.TransformPoint(e.built.center), e.built.upright ? kIdentity : t.rotation()));
+            Pose(t.TransformPoint(shape.center), shape.upright ? kIdentity : t.rotation()));
     }
 
-    void Sync(ColliderEntry& e) {
-        const size_t changedLink = FirstChangedLink(e);
-        const ColliderShape shape = e.collider->shape();
-        if (changedLink == e.chain.size() && shape == e.built) return;
-        if (changedLink < e.chain.size()) {
-            CaptureChain(e);
-            ResolveBody(e);
-        }
+    // Whether it still sits in its rigid body where the body's shape has it.
+    bool InPlace(const ColliderEntry& e) const {
+        const btTransform now = BodyPose(*e.rigidbody).inverse() * e.object.getWorldTransform();
+        return now.getOrigin().distance(e.placement.getOrigin()) < kPlacementTolerance &&
+               std::abs(now.getRotation().dot(e.placement.getRotation())) > 1 - kPlacementTolerance;
+    }
+
+    void Sync(SyncSlot& slot) {
+        const bool moved = transforms.Moved(slot.transform);
+        const ColliderShape shape = slot.collider->shape();
+        if (!moved && SameShape(shape, slot.built)) return;
+        ColliderEntry& e = *slot.entry;
+        // It may have been moved under another body.
+        if (moved) ResolveBody(e);
+        slot.built = shape;
         const bool rebuilt = BuildShape(e, shape);
         if (rebuilt) {
             // Cached pair algorithms may point at the old shape.
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
                 e.object.getBroadphaseHandle(), &dispatcher);
         }
-        Place(e);
+        Place(e, shape);
         world.updateSingleAabb(&e.object);
-        // Moving with the body changes nothing in its compound; moving within it does.
-        if (rebuilt || changedLink < e.bodyLink) MarkDirty(e.rigidbody);
+        if (e.rigidbody && (rebuilt || !InPlace(e))) MarkDirty(e.rigidbody);
     }
 
     void Add(Collider& c) {
@@ -436,16 +447,16 @@ struct PhysicsWorld::Impl {
         e.object.setUserIndex(kColliderObject);
         e.object.setUserPointer(&e);
         e.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        CaptureChain(e);
-        BuildShape(e, c.shape());
-        Place(e);
+        const ColliderShape shape = c.shape();
+        BuildShape(e, shape);
+        Place(e, shape);
         world.addCollisionObject(&e.object);
         // Asleep, so the simulation leaves its bounds alone until it moves.
         e.object.setActivationState(ISLAND_SLEEPING);
+        slots.push_back({&e, &c, transforms.Watch(c.transform()), shape});
         colliders.push_back(std::move(owned));
         c.entry_ = &e;
         ResolveBody(e);
-        MarkDirty(e.rigidbody);
         if (auto* body = dynamic_cast<CharacterBody*>(&c)) ResolveBodiesAround(*body);
     }
 
@@ -458,9 +469,12 @@ struct PhysicsWorld::Impl {
             ended.push_back(p);
             return true;
         });
-        MarkDirty(e->rigidbody);
+        Carry(*e, nullptr);
         world.removeCollisionObject(&e->object);
         const size_t index = e->index;
+        transforms.Unwatch(slots[index].transform);
+        std::swap(slots[index], slots.back());
+        slots.pop_back();
         std::swap(colliders[index], colliders.back());
         colliders[index]->index = index;
         colliders.pop_back();
@@ -474,9 +488,21 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // After a step only what the bodies carry has moved.
+    void SyncCarried() {
+        transforms.NextLook();
+        for (auto& b : bodies) {
+            // A sync may move a collider to another body.
+            const std::vector<ColliderEntry*> carried = b->carried;
+            for (ColliderEntry* e : carried)
+                Sync(slots[e->index]);
+        }
+    }
+
     void SyncAll() {
-        for (auto& e : colliders)
-            Sync(*e);
+        transforms.NextLook();
+        for (SyncSlot& slot : slots)
+            Sync(slot);
     }
 
     // --- rigid bodies ---
@@ -500,7 +526,8 @@ struct PhysicsWorld::Impl {
         for (auto& e : colliders) {
             if (e->rigidbody != b.rigidbody || e->collider->isTrigger) continue;
             b.parts.push_back(MakeShape(e->scaled));
-            placements.push_back(toBody * e->object.getWorldTransform());
+            e->placement = toBody * e->object.getWorldTransform();
+            placements.push_back(e->placement);
         }
         if (b.parts.empty()) return &b.empty;
         if (b.parts.size() == 1) {
@@ -620,9 +647,12 @@ struct PhysicsWorld::Impl {
     }
 
     void StepBodies(float dt) {
-        if (bodies.empty()) return;
         for (auto& b : bodies)
             BeforeStep(*b);
+        // Resting bodies sleep; a step with none awake would only walk the static colliders.
+        const bool awake = std::any_of(bodies.begin(), bodies.end(),
+                                       [](const auto& b) { return b->body->isActive(); });
+        if (!awake) return;
         world.stepSimulation(dt, 0);
         for (auto& b : bodies)
             AfterStep(*b);
@@ -675,7 +705,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::PhysicsStep(float dt) {
     impl_->SyncAll();
     impl_->StepBodies(dt);
-    impl_->SyncAll();
+    impl_->SyncCarried();
     impl_->ReportTriggers();
 }
 

@@ -1,6 +1,7 @@
 #include "game/player/ControllerMK.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
@@ -10,7 +11,6 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/Light.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/BlinkScript.hpp"

@@ -111,15 +111,19 @@ TEST_F(RunnerBinary, FiveSecondsWriteTheSettingsTheLogAndTheTrace) {
     std::vector<Json> states;
     std::vector<double> scenes;
     std::vector<std::string> logs;
+    std::vector<std::string> sounds;
     for (const Json& line : lines) {
         ASSERT_TRUE(line.Has("f") && line.Has("t") && line.Has("type"));
         const std::string& type = line["type"].string;
         if (type == "state") states.push_back(line);
         if (type == "scene") scenes.push_back(line["index"].number);
         if (type == "log") logs.push_back(line["msg"].string);
+        if (type == "sound") sounds.push_back(line["clip"].string);
     }
     EXPECT_EQ(scenes, std::vector<double>{1});
     EXPECT_NE(std::find(logs.begin(), logs.end(), "Saving Data!"), logs.end());
+    // The sound bank starts both ambiance loops, silent.
+    EXPECT_EQ(sounds, (std::vector<std::string>{"NormalAmbiance", "LightsOutAmbiance"}));
     ASSERT_EQ(states.size(), 300u);
     EXPECT_EQ(states.back()["f"].number, 300);
     for (const char* key : {"scene",      "ShowTitle",       "Cutscene",     "PlayerControl",

@@ -105,13 +105,13 @@ TEST(CoreFrame, PhasesRunInTheirOrder) {
     sim.engine.Step(0.04f);
 
     const Journal expected{
-        "0 input",           "0 Start",           "0 FixedUpdate",       "0 PhysicsStep",
-        "0 FixedUpdate",     "0 PhysicsStep",     "0 Update",            "0 LateUpdate",
-        "0 AfterLateUpdate", "0 render",          "0 EndOfFrame",        "1 after frame",
-        "1 input",           "1 FixedUpdate",     "1 PhysicsStep",       "1 FixedUpdate",
-        "1 PhysicsStep",     "1 Update",          "1 NextFrame",         "1 LateUpdate",
-        "1 AfterLateUpdate", "1 render",          "1 EndOfFrame",        "1 victim OnDestroy",
-        "1 OnDestroy",       "1 load",            "2 after frame",
+        "0 input",           "0 Start",       "0 FixedUpdate", "0 PhysicsStep",
+        "0 FixedUpdate",     "0 PhysicsStep", "0 Update",      "0 LateUpdate",
+        "0 AfterLateUpdate", "0 render",      "0 EndOfFrame",  "1 after frame",
+        "1 input",           "1 FixedUpdate", "1 PhysicsStep", "1 FixedUpdate",
+        "1 PhysicsStep",     "1 Update",      "1 NextFrame",   "1 LateUpdate",
+        "1 AfterLateUpdate", "1 render",      "1 EndOfFrame",  "1 victim OnDestroy",
+        "1 OnDestroy",       "1 load",        "2 after frame",
     };
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(sim.scene().buildIndex(), 1);
@@ -143,13 +143,17 @@ TEST_P(CoreFrameSteps, WholePhysicsStepsOfScaledTime) {
     const StepCase c = GetParam();
     Sim sim;
     StepCounter* counter = nullptr;
-    sim.Build([&](engine::Scene& s) { counter = &s.CreateObject("c").AddComponent<StepCounter>(); });
+    sim.Build(
+        [&](engine::Scene& s) { counter = &s.CreateObject("c").AddComponent<StepCounter>(); });
     Time::SetTimeScale(c.timeScale);
-    for (int i = 0; i < c.frames; ++i) sim.engine.Step(c.frameTime);
+    for (int i = 0; i < c.frames; ++i)
+        sim.engine.Step(c.frameTime);
 
     EXPECT_EQ(counter->steps, c.steps);
-    for (float d : counter->fixedDeltas) EXPECT_FLOAT_EQ(d, 0.02f);
-    for (float d : counter->updateDeltas) EXPECT_FLOAT_EQ(d, c.frameTime * c.timeScale);
+    for (float d : counter->fixedDeltas)
+        EXPECT_FLOAT_EQ(d, 0.02f);
+    for (float d : counter->updateDeltas)
+        EXPECT_FLOAT_EQ(d, c.frameTime * c.timeScale);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
     EXPECT_NEAR(Time::time(), c.frames * c.frameTime * c.timeScale, 1e-4);
     EXPECT_NEAR(Time::unscaledTime(), c.frames * c.frameTime, 1e-4);
@@ -160,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(CoreFrame, CoreFrameSteps,
                          ::testing::Values(StepCase{1.0f / 60, 1, 60, 50},
                                            StepCase{1.0f / 60, 0.5f, 60, 25},
                                            StepCase{1.0f / 60, 2, 30, 50},
-                                           StepCase{1.0f / 60, 0, 60, 0},
-                                           StepCase{0.04f, 1, 3, 6},
+                                           StepCase{1.0f / 60, 0, 60, 0}, StepCase{0.04f, 1, 3, 6},
                                            // A stall adds at most 0.333 s of physics.
                                            StepCase{1.0f, 1, 1, 16}));
 

@@ -40,6 +40,21 @@ TEST(CoreLifecycle, AwakeDuringSceneBuildingSeesTheFieldsTheBuilderSet) {
     EXPECT_EQ(seen, "set by the builder");
 }
 
+TEST(CoreLifecycle, ALoadBracketHoldsAwakeBackUntilItsOutermostEnd) {
+    Journal journal;
+    Sim sim;
+    sim.Build([](engine::Scene&) {});
+    engine::Scene& scene = sim.scene();
+    scene.BeginLoad();
+    auto& p = scene.CreateObject("go").AddComponent<Probe>(&journal, "");
+    scene.BeginLoad();
+    scene.EndLoad();
+    EXPECT_TRUE(journal.empty());
+    p.tag = "late tag";
+    scene.EndLoad();
+    EXPECT_EQ(journal, (Journal{"late tag:Awake", "late tag:OnEnable"}));
+}
+
 TEST(CoreLifecycle, StartOfAComponentCreatedByAnotherStartRunsInTheSamePhase) {
     Journal journal;
     Sim sim;
@@ -204,17 +219,29 @@ protected:
 
 class InheritsLateUpdate : public engine::Cloneable<InheritsLateUpdate, BaseWithLateUpdate> {};
 
+class Plain : public engine::Cloneable<Plain> {};
+
+// Derived without a Cloneable of its own.
+class UpdatesBelowPlain : public Plain {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
 TEST(CoreLifecycle, OverriddenHooksAreCalledWhateverTheirAccess) {
     Sim sim;
     PrivateUpdate* a = nullptr;
     InheritsLateUpdate* b = nullptr;
+    UpdatesBelowPlain* c = nullptr;
     sim.Build([&](engine::Scene& s) {
         a = &s.CreateObject("a").AddComponent<PrivateUpdate>();
         b = &s.CreateObject("b").AddComponent<InheritsLateUpdate>();
+        c = &s.CreateObject("c").AddComponent<UpdatesBelowPlain>();
     });
     sim.Step(3);
     EXPECT_EQ(a->updates, 3);
     EXPECT_EQ(b->lateUpdates, 3);
+    EXPECT_EQ(c->updates, 3);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ void ExpectNear(const Quaternion& actual, const Quaternion& expected) {
     EXPECT_NEAR(actual.w, expected.w, kTolerance);
 }
 
-Quaternion Xyzw(float x, float y, float z, float w) { return Quaternion(w, x, y, z); }
+Quaternion Xyzw(float x, float y, float z, float w) {
+    return Quaternion(w, x, y, z);
+}
 
 struct EulerCase {
     Vector3 degrees;
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CoreMath, EulerComposesYawPitchRoll) {
     const Quaternion q = Euler(30, 45, 10);
-    ExpectNear(q, AngleAxis(45, vec3::up) * AngleAxis(30, vec3::right) * AngleAxis(10, vec3::forward));
+    ExpectNear(q,
+               AngleAxis(45, vec3::up) * AngleAxis(30, vec3::right) * AngleAxis(10, vec3::forward));
 }
 
 class CoreMathEulerReadback : public ::testing::TestWithParam<Vector3> {};
@@ -201,11 +204,10 @@ TEST_P(CoreMathRotateTowardsVector, TurnsAndStretchesInSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     CoreMath, CoreMathRotateTowardsVector,
-    ::testing::Values(
-        RotateVectorCase{{1, 0, 0}, {0, 0, 5}, kPi / 4, 1, {1.414214f, 0, 1.414214f}},
-        RotateVectorCase{{1, 0, 0}, {0, 0, 5}, kPi, 10, {0, 0, 5}},
-        RotateVectorCase{{2, 0, 0}, {0, 0, 1}, kPi / 2, 0, {0, 0, 2}},
-        RotateVectorCase{{0, 0, 1}, {0, 0, 3}, 0.1f, 1, {0, 0, 2}}));
+    ::testing::Values(RotateVectorCase{{1, 0, 0}, {0, 0, 5}, kPi / 4, 1, {1.414214f, 0, 1.414214f}},
+                      RotateVectorCase{{1, 0, 0}, {0, 0, 5}, kPi, 10, {0, 0, 5}},
+                      RotateVectorCase{{2, 0, 0}, {0, 0, 1}, kPi / 2, 0, {0, 0, 2}},
+                      RotateVectorCase{{0, 0, 1}, {0, 0, 3}, 0.1f, 1, {0, 0, 2}}));
 
 TEST(CoreMath, RotateTowardsTheOppositeDirectionStillTurns) {
     const Vector3 r = RotateTowards(Vector3{1, 0, 0}, Vector3{-1, 0, 0}, kPi / 2, 0);

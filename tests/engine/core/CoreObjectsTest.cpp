@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,8 +95,7 @@ TEST(CoreObjects, DestroyingAComponentLeavesItsObject) {
     EXPECT_FALSE(a);
     EXPECT_EQ(go->GetComponent<Probe>()->tag, "b");
     EXPECT_EQ(Filtered(journal, "a:"),
-              (Journal{"a:FixedUpdate", "a:Update", "a:LateUpdate", "a:OnDisable",
-                       "a:OnDestroy"}));
+              (Journal{"a:FixedUpdate", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
     journal.clear();
     sim.Step();
     EXPECT_EQ(journal, (Journal{"b:FixedUpdate", "b:Update", "b:LateUpdate"}));
@@ -133,7 +133,8 @@ TEST_P(CoreObjectsDestroyOrder, OnDestroyRunsOnceWhenComponentAndObjectAreBothDe
     Journal journal;
     Sim sim;
     Probe* p = nullptr;
-    sim.Build([&](engine::Scene& s) { p = &s.CreateObject("go").AddComponent<Probe>(&journal, "p"); });
+    sim.Build(
+        [&](engine::Scene& s) { p = &s.CreateObject("go").AddComponent<Probe>(&journal, "p"); });
     if (GetParam()) {
         engine::Destroy(*p);
         engine::Destroy(p->gameObject());
@@ -182,6 +183,102 @@ TEST(CoreObjects, ComponentsCanReachTheirTransformWhileTheyAreFreed) {
     sim.Step();
     EXPECT_EQ(seen, engine::Vector3(1, 2, 3));
 }
+
+// ---- active in hierarchy ------------------------------------------------------------------
+
+struct Chain {
+    GameObject* root = nullptr;
+    GameObject* mid = nullptr;
+    GameObject* leaf = nullptr;
+    GameObject* shelf = nullptr;
+};
+
+struct ActiveCase {
+    const char* name;
+    // Changes the chain and returns the object to look at.
+    std::function<GameObject&(Chain&)> change;
+    bool active;
+};
+
+class CoreObjectsActive : public ::testing::TestWithParam<ActiveCase> {};
+
+TEST_P(CoreObjectsActive, ActiveInHierarchyIsTheOwnFlagAndEveryParents) {
+    Sim sim;
+    Chain c;
+    sim.Build([&](engine::Scene& s) {
+        c.root = &s.CreateObject("root");
+        c.mid = &s.CreateObject("mid", &c.root->transform());
+        c.leaf = &s.CreateObject("leaf", &c.mid->transform());
+        c.shelf = &s.CreateObject("shelf");
+        c.shelf->SetActive(false);
+    });
+    const GameObject& seen = GetParam().change(c);
+    EXPECT_EQ(seen.activeInHierarchy(), GetParam().active);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CoreObjects, CoreObjectsActive,
+    ::testing::Values(ActiveCase{"AllActive", [](Chain& c) -> GameObject& { return *c.leaf; },
+                                 true},
+                      ActiveCase{"RootOff",
+                                 [](Chain& c) -> GameObject& {
+                                     c.root->SetActive(false);
+                                     return *c.leaf;
+                                 },
+                                 false},
+                      ActiveCase{"LeafOff",
+                                 [](Chain& c) -> GameObject& {
+                                     c.leaf->SetActive(false);
+                                     return *c.leaf;
+                                 },
+                                 false},
+                      ActiveCase{"RootOffAndOn",
+                                 [](Chain& c) -> GameObject& {
+                                     c.root->SetActive(false);
+                                     c.root->SetActive(true);
+                                     return *c.leaf;
+                                 },
+                                 true},
+                      ActiveCase{"MidOffLeafOn",
+                                 [](Chain& c) -> GameObject& {
+                                     c.mid->SetActive(false);
+                                     c.root->SetActive(false);
+                                     c.root->SetActive(true);
+                                     return *c.leaf;
+                                 },
+                                 false},
+                      ActiveCase{"MovedOutFromUnderAnInactiveParent",
+                                 [](Chain& c) -> GameObject& {
+                                     c.mid->SetActive(false);
+                                     c.leaf->transform().SetParent(&c.root->transform());
+                                     return *c.leaf;
+                                 },
+                                 true},
+                      ActiveCase{"MovedUnderAnInactiveObject",
+                                 [](Chain& c) -> GameObject& {
+                                     c.mid->transform().SetParent(&c.shelf->transform());
+                                     return *c.leaf;
+                                 },
+                                 false},
+                      ActiveCase{"CreatedUnderAnInactiveObject",
+                                 [](Chain& c) -> GameObject& {
+                                     return c.root->scene().CreateObject("new",
+                                                                         &c.shelf->transform());
+                                 },
+                                 false},
+                      ActiveCase{"CopiedWithAnInactiveMiddle",
+                                 [](Chain& c) -> GameObject& {
+                                     c.mid->SetActive(false);
+                                     GameObject& copy = engine::Instantiate(*c.root);
+                                     return copy.transform().GetChild(0)->GetChild(0)->gameObject();
+                                 },
+                                 false},
+                      ActiveCase{"CopiedUnderAnInactiveObject",
+                                 [](Chain& c) -> GameObject& {
+                                     return engine::Instantiate(*c.mid, &c.shelf->transform());
+                                 },
+                                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- instantiate --------------------------------------------------------------------------
 
@@ -360,7 +457,8 @@ public:
     std::string id;
 };
 
-// root[root]: a (inactive)[a] > a1[a1]; b > b1[b1]; c[c]; d > d1 (inactive)[d1], d2 > d2a[d2a], d3[d3]
+// root[root]: a (inactive)[a] > a1[a1]; b > b1[b1]; c[c]; d > d1 (inactive)[d1], d2 > d2a[d2a],
+// d3[d3]
 struct Tree {
     std::map<std::string, GameObject*> nodes;
 
@@ -386,11 +484,14 @@ struct Tree {
     }
 };
 
-std::string IdOf(const Marker* m) { return m ? m->id : "none"; }
+std::string IdOf(const Marker* m) {
+    return m ? m->id : "none";
+}
 
 std::string Ids(const std::vector<Marker*>& markers) {
     std::string out;
-    for (const Marker* m : markers) out += (out.empty() ? "" : " ") + m->id;
+    for (const Marker* m : markers)
+        out += (out.empty() ? "" : " ") + m->id;
     return out;
 }
 

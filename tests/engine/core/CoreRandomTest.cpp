@@ -15,7 +15,8 @@ using engine::RandomGenerator;
 std::vector<uint32_t> Draws(uint32_t seed, int n) {
     RandomGenerator r(seed);
     std::vector<uint32_t> out;
-    for (int i = 0; i < n; ++i) out.push_back(r.NextU32());
+    for (int i = 0; i < n; ++i)
+        out.push_back(r.NextU32());
     return out;
 }
 

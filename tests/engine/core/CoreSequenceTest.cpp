@@ -131,7 +131,8 @@ TEST_P(CoreSequenceSeconds, EndsNoEarlierThanTheNextFrame) {
         if (Time::frameCount() == 2) f.a->StartSequence("Wait");
     };
     f.sim.Step(2 + c.framesLater + 5);
-    EXPECT_EQ(f.journal, (Journal{"Wait:begin@2", "Wait:end@" + std::to_string(2 + c.framesLater)}));
+    EXPECT_EQ(f.journal,
+              (Journal{"Wait:begin@2", "Wait:end@" + std::to_string(2 + c.framesLater)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(CoreSequence, CoreSequenceSeconds,
@@ -211,8 +212,8 @@ TEST(CoreSequence, EndOfFrameResumesInTheSameFramesEndPhase) {
         if (Time::frameCount() == 1) f.a->StartSequence("End");
     };
     f.sim.Step(4);
-    EXPECT_EQ(f.journal, (Journal{"render", "render", "End:first@1", "render", "End:second@2",
-                                  "render"}));
+    EXPECT_EQ(f.journal,
+              (Journal{"render", "render", "End:first@1", "render", "End:second@2", "render"}));
 }
 
 TEST(CoreSequence, UntilThatAlreadyHoldsGoesOnAtOnce) {
@@ -258,23 +259,24 @@ TEST_P(CoreSequenceOwner, SequencesFollowTheObjectNotTheComponent) {
 
 INSTANTIATE_TEST_SUITE_P(
     CoreSequence, CoreSequenceOwner,
-    ::testing::Values(
-        OwnerChange{"DisableComponent", [](Scripted& s) { s.SetEnabled(false); }, true},
-        OwnerChange{"DeactivateObject", [](Scripted& s) { s.gameObject().SetActive(false); }, false},
-        OwnerChange{"DeactivateParent",
-                    [](Scripted& s) {
-                        auto& parent = s.gameObject().scene().CreateObject("parent");
-                        s.transform().SetParent(&parent.transform());
-                        parent.SetActive(false);
-                    },
-                    false},
-        OwnerChange{"MoveUnderInactiveParent",
-                    [](Scripted& s) {
-                        auto& parent = s.gameObject().scene().CreateObject("parent");
-                        parent.SetActive(false);
-                        s.transform().SetParent(&parent.transform());
-                    },
-                    false}),
+    ::testing::Values(OwnerChange{"DisableComponent", [](Scripted& s) { s.SetEnabled(false); },
+                                  true},
+                      OwnerChange{"DeactivateObject",
+                                  [](Scripted& s) { s.gameObject().SetActive(false); }, false},
+                      OwnerChange{"DeactivateParent",
+                                  [](Scripted& s) {
+                                      auto& parent = s.gameObject().scene().CreateObject("parent");
+                                      s.transform().SetParent(&parent.transform());
+                                      parent.SetActive(false);
+                                  },
+                                  false},
+                      OwnerChange{"MoveUnderInactiveParent",
+                                  [](Scripted& s) {
+                                      auto& parent = s.gameObject().scene().CreateObject("parent");
+                                      parent.SetActive(false);
+                                      s.transform().SetParent(&parent.transform());
+                                  },
+                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoreSequence, StartOnInactiveObjectDoesNothing) {
@@ -304,6 +306,21 @@ TEST(CoreSequence, ASequenceStartedByOnDestroyIsRefused) {
     f.sim.Step(3);
     EXPECT_EQ(f.sim.scene().sequences().runningCount(), 0u);
     EXPECT_TRUE(f.sim.Logged("Sequence \"Ticker\" not started: Scripted is destroyed"));
+}
+
+TEST(CoreSequence, TheObserverHearsStartsAndStopsByName) {
+    Fixture f;
+    std::vector<std::string> heard;
+    f.sim.engine.sequenceObserver = [&](const engine::Component& c, std::string_view name,
+                                        bool started) {
+        heard.push_back(c.gameObject().name + " " + c.ClassName() + " " + std::string(name) +
+                        (started ? " start" : " stop"));
+    };
+    f.a->StartSequence("Ticker");
+    f.b->StopSequence("Ticker");
+    f.a->StopAllSequences();
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"a Scripted Ticker start", "b Scripted Ticker stop"}));
 }
 
 TEST(CoreSequence, UnknownNameLogsAnError) {

@@ -136,23 +136,26 @@ TEST_P(CoreTransformSiblings, SiblingOrderOperations) {
     Transform* kids[3] = {};
     sim.Build([&](engine::Scene& s) {
         root = &s.CreateObject("root").transform();
-        for (const char* n : {"a", "b", "c"}) kids[*n - 'a'] = &s.CreateObject(n, root).transform();
+        for (const char* n : {"a", "b", "c"})
+            kids[*n - 'a'] = &s.CreateObject(n, root).transform();
     });
     GetParam().op(*kids[0], *kids[1], *kids[2]);
     std::string order;
-    for (const Transform* t : root->children()) order += t->gameObject().name;
+    for (const Transform* t : root->children())
+        order += t->gameObject().name;
     EXPECT_EQ(order, GetParam().order);
-    for (int i = 0; i < root->childCount(); ++i) EXPECT_EQ(root->GetChild(i)->GetSiblingIndex(), i);
+    for (int i = 0; i < root->childCount(); ++i)
+        EXPECT_EQ(root->GetChild(i)->GetSiblingIndex(), i);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CoreTransform, CoreTransformSiblings,
     ::testing::Values(
         SiblingCase{"Unchanged", [](Transform&, Transform&, Transform&) {}, "abc"},
-        SiblingCase{"FirstSibling", [](Transform&, Transform&, Transform& c) { c.SetAsFirstSibling(); },
-                    "cab"},
-        SiblingCase{"LastSibling", [](Transform& a, Transform&, Transform&) { a.SetAsLastSibling(); },
-                    "bca"},
+        SiblingCase{"FirstSibling",
+                    [](Transform&, Transform&, Transform& c) { c.SetAsFirstSibling(); }, "cab"},
+        SiblingCase{"LastSibling",
+                    [](Transform& a, Transform&, Transform&) { a.SetAsLastSibling(); }, "bca"},
         SiblingCase{"Index", [](Transform& a, Transform&, Transform&) { a.SetSiblingIndex(1); },
                     "bac"},
         SiblingCase{"IndexPastTheEnd",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -73,8 +74,13 @@ struct ShapeCase {
     bool closed;
     // 0 for an open shape.
     float volume;
-    float volumeTolerance;
+    // Facets cut a round shape's volume by up to this fraction.
+    float volumeShortfall;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A polygon of n sides inscribed in a unit circle has area n sin(2π / n) / 2.
 float PolygonArea(int n) {
@@ -164,12 +170,14 @@ TEST_P(MeshShapes, TrianglesWindTowardTheirVertexNormals) {
     }
 }
 
-TEST_P(MeshShapes, ClosedShapesHaveNoHoleAndEncloseTheirVolume) {
+TEST_P(MeshShapes, OnlyClosedShapesHaveNoHoleAndTheyEncloseTheirVolume) {
     const ShapeCase& c = GetParam();
-    if (!c.closed) GTEST_SKIP() << "open shape";
     const MeshPtr m = c.build();
-    EXPECT_TRUE(ClosedAndConsistent(*m));
-    EXPECT_NEAR(SignedVolume(*m), c.volume, c.volumeTolerance);
+    EXPECT_EQ(ClosedAndConsistent(*m), c.closed);
+    if (!c.closed) return;
+    const float volume = SignedVolume(*m);
+    EXPECT_LE(volume, c.volume * (1 + 1e-5f));
+    EXPECT_GE(volume, c.volume * (1 - c.volumeShortfall));
 }
 
 TEST_P(MeshShapes, BoundsFitTheShapeAroundTheOrigin) {

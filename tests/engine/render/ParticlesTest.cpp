@@ -75,10 +75,10 @@ TEST(Particles, StopEndsTheEmissionAndLetsTheLiveOnesDie) {
     EXPECT_FALSE(e.ps->isPlaying());
     const int out = e.ps->particleCount();
     EXPECT_EQ(out, 15);
-    e.sim.Step(30);
+    e.sim.Step(40);
     EXPECT_GT(e.ps->particleCount(), 0);
     EXPECT_LT(e.ps->particleCount(), out);
-    e.sim.Step(31);
+    e.sim.Step(21);
     EXPECT_EQ(e.ps->particleCount(), 0);
 
     e.ps->Play();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/render/Camera.hpp"
@@ -257,6 +258,10 @@ struct BlendCase {
     float expectedY;
     float expectedZOffset;
 };
+
+void PrintTo(const BlendCase& c, std::ostream* os) {
+    *os << c.lift << " and " << c.push;
+}
 
 class RenderBlendShapes : public ::testing::TestWithParam<BlendCase> {};
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@
 #include "tests/support/Sim.hpp"
 
 namespace rudire::test {
+
+// Table rows print as their names in test output.
+template <class Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 // Stands in for the scene director: the time-over game over only counts that it ran.
 class StandInDirector : public engine::Cloneable<StandInDirector, SceneControl> {
