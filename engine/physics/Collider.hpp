@@ -17,7 +17,6 @@ struct ColliderShape {
     Vector3 size{1, 1, 1};
     // The character body's capsule stands up whatever its object's rotation.
     bool upright = false;
-    friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
 // A collision shape on its object. It is in the scene's physics world while it is enabled on

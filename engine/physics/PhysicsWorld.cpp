@@ -106,14 +106,6 @@ struct ColliderEntry {
     btTransform placement = btTransform::getIdentity();
 };
 
-// What a sync reads for each collider, kept together so a sync over thousands stays in cache.
-struct SyncSlot {
-    ColliderEntry* entry;
-    const Collider* collider;
-    TransformWatch::Handle transform;
-    ColliderShape built;
-};
-
 struct BodyEntry {
     struct Settings {
         float mass;
@@ -144,12 +136,27 @@ struct BodyEntry {
 
 namespace {
 
+// What a sync reads for each collider, kept together so a sync over thousands stays in cache.
+struct SyncSlot {
+    ColliderEntry* entry;
+    const Collider* collider;
+    TransformWatch::Handle transform;
+    ColliderShape built;
+    // Whether it moves with a body, so trigger contacts are looked for from it.
+    bool carried;
+};
+
 ColliderEntry& EntryOf(const btCollisionObject* object) {
     return *static_cast<ColliderEntry*>(object->getUserPointer());
 }
 
 bool IsCollider(const btCollisionObject* object) {
     return object->getUserIndex() == kColliderObject;
+}
+
+const ColliderEntry* ColliderOf(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return IsCollider(object) ? &EntryOf(object) : nullptr;
 }
 
 // Rigid bodies meet each other and the solid colliders that are not part of a rigid body;
@@ -192,9 +199,9 @@ struct LayerRay final : btCollisionWorld::ClosestRayResultCallback {
     LayerRay(const btVector3& from, const btVector3& to, int layerMask)
         : ClosestRayResultCallback(from, to), mask(static_cast<uint32_t>(layerMask)) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!IsCollider(object)) return false;
-        const int layer = EntryOf(object).collider->gameObject().layer;
+        const ColliderEntry* entry = ColliderOf(proxy);
+        if (!entry) return false;
+        const int layer = entry->collider->gameObject().layer;
         return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
     }
     uint32_t mask;
@@ -204,8 +211,8 @@ struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
     SolidRay(const btVector3& from, const btVector3& to, const Collider& m)
         : ClosestRayResultCallback(from, to), mover(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return IsCollider(object) && Blocks(EntryOf(object), mover);
+        const ColliderEntry* entry = ColliderOf(proxy);
+        return entry && Blocks(*entry, mover);
     }
     const Collider& mover;
 };
@@ -214,8 +221,8 @@ struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
     SolidSweep(const btVector3& from, const btVector3& to, const Collider& m)
         : ClosestConvexResultCallback(from, to), mover(m), direction((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return IsCollider(object) && Blocks(EntryOf(object), mover);
+        const ColliderEntry* entry = ColliderOf(proxy);
+        return entry && Blocks(*entry, mover);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                              bool normalInWorldSpace) override {
@@ -233,8 +240,8 @@ struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
 struct DeepestContact final : btCollisionWorld::ContactResultCallback {
     DeepestContact(const btCollisionObject& p, const Collider& m) : probe(p), mover(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return IsCollider(object) && Blocks(EntryOf(object), mover);
+        const ColliderEntry* entry = ColliderOf(proxy);
+        return entry && Blocks(*entry, mover);
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -256,8 +263,8 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
     TriggerContacts(ColliderEntry& s, std::vector<std::pair<ColliderEntry*, ColliderEntry*>>& f)
         : self(s), found(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != &self.object && IsCollider(object) && TriggerPair(self, EntryOf(object));
+        const ColliderEntry* entry = ColliderOf(proxy);
+        return entry && entry != &self && TriggerPair(self, *entry);
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
@@ -299,7 +306,7 @@ void Send(GameObject& target, Collider& other, bool stay) {
     // Handlers may add components; those hear from the next report on.
     const auto& components = target.components();
     const size_t count = components.size();
-    for (size_t i = 0; i < count && i < components.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         Component& c = *components[i];
         if (stay) {
             c.OnTriggerStay(other);
@@ -384,6 +391,7 @@ struct PhysicsWorld::Impl {
         Component* body = FindBody(*e.collider);
         if (body == e.body) return;
         e.body = body;
+        slots[e.index].carried = body != nullptr;
         Carry(e, dynamic_cast<Rigidbody*>(body));
     }
 
@@ -453,7 +461,7 @@ struct PhysicsWorld::Impl {
         world.addCollisionObject(&e.object);
         // Asleep, so the simulation leaves its bounds alone until it moves.
         e.object.setActivationState(ISLAND_SLEEPING);
-        slots.push_back({&e, &c, transforms.Watch(c.transform()), shape});
+        slots.push_back({&e, &c, transforms.Watch(c.transform()), shape, false});
         colliders.push_back(std::move(owned));
         c.entry_ = &e;
         ResolveBody(e);
@@ -664,10 +672,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<TriggerPairState> FindTriggerPairs() {
         std::vector<std::pair<ColliderEntry*, ColliderEntry*>> found;
-        for (auto& e : colliders) {
-            if (!e->body) continue;
-            TriggerContacts contacts(*e, found);
-            world.contactTest(&e->object, contacts);
+        for (const SyncSlot& slot : slots) {
+            if (!slot.carried) continue;
+            TriggerContacts contacts(*slot.entry, found);
+            world.contactTest(&slot.entry->object, contacts);
         }
         std::vector<TriggerPairState> result;
         for (const auto& [a, b] : found)

@@ -24,7 +24,6 @@ public:
         const Node& node = nodes_[handle];
         return node.look == look_ ? node.moved : Check(handle);
     }
-    const Transform* transform(Handle handle) const { return nodes_[handle].transform; }
 
 private:
     struct Node {

@@ -7,6 +7,7 @@ namespace rudire {
 // hub at start.
 class SceneControl : public engine::Cloneable<SceneControl> {
 public:
+    int IncorrectRoomNo = -1;
     bool ShowSkipPrompt = false;
 
     void Start() override;

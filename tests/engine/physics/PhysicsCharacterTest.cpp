@@ -182,7 +182,7 @@ TEST(PhysicsCharacter, SlidesDownASteepSlopeItStandsOn) {
 }
 
 // Walls meet in a corner near x = 1, z = 1; the character pushes into it at an angle for ten
-// seconds.
+// seconds, moved as the player controller moves it.
 TEST(PhysicsCharacter, NeverEndsInsideAWallWhilePushingIntoACorner) {
     Sim sim;
     CharacterBody* body = nullptr;
@@ -192,7 +192,10 @@ TEST(PhysicsCharacter, NeverEndsInsideAWallWhilePushingIntoACorner) {
         AddBox(s, "north", {0, 1.5f, 1.5f}, {4, 3, 1}, {0, 20, 0});
         body = &AddCharacter(s, {0, 0.02f, 0});
     });
-    WalkerOf(*body).velocity = {5, 0, 4};
+    Walker& walker = WalkerOf(*body);
+    walker.velocity = {5, 0, 4};
+    walker.fall = 35;
+    walker.movesPerStep = 2;
     for (int frame = 0; frame < 600; ++frame) {
         sim.Step();
         const Vector3 c = Feet(*body) + Vector3(0, 1, 0);

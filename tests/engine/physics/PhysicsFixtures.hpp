@@ -32,10 +32,15 @@ class Walker final : public engine::Cloneable<Walker> {
 public:
     engine::Vector3 velocity{0, 0, 0};
     float fall = 10;
+    // The player controller moves its body twice a step.
+    int movesPerStep = 1;
 
     void FixedUpdate() override {
         const float dt = engine::Time::deltaTime();
-        GetComponent<engine::CharacterBody>()->Move(velocity * dt - engine::vec3::up * (fall * dt));
+        for (int i = 0; i < movesPerStep; ++i) {
+            GetComponent<engine::CharacterBody>()->Move(velocity * dt -
+                                                        engine::vec3::up * (fall * dt));
+        }
     }
 };
 

@@ -119,6 +119,39 @@ TEST(PhysicsRaycast, CollidersFollowTheirObjects) {
     EXPECT_NEAR(hit.distance, 4.5f, kEps);
 }
 
+// Late in a frame, hands its collider to another parent and destroys the old one.
+class Reparenter final : public engine::Cloneable<Reparenter> {
+public:
+    engine::Ref<engine::Transform> newParent;
+    void LateUpdate() override {
+        if (!newParent) return;
+        engine::GameObject& old = transform().parent()->gameObject();
+        transform().SetParent(newParent.get(), false);
+        engine::Destroy(old);
+        newParent = nullptr;
+    }
+};
+
+TEST(PhysicsRaycast, CollidersFollowANewParentOnceTheOldIsGone) {
+    Sim sim;
+    engine::GameObject* b = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        engine::GameObject& a = s.CreateObject("a");
+        b = &s.CreateObject("b");
+        b->transform().localPosition = {10, 0, 0};
+        auto& box = AddBox(s, "box", {0, 0, 3}, {1, 1, 1});
+        box.transform().SetParent(&a.transform());
+        box.gameObject().AddComponent<Reparenter>().newParent = &b->transform();
+    });
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, -1), "box");
+    sim.Step(2);
+    ASSERT_EQ(sim.scene().Find("a"), nullptr);
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, -1), "");
+    b->transform().localPosition = {20, 0, 0};
+    EXPECT_EQ(HitName({10, 0, 0}, {0, 0, 1}, 10, -1), "");
+    EXPECT_EQ(HitName({20, 0, 0}, {0, 0, 1}, 10, -1), "box");
+}
+
 TEST(PhysicsRaycast, ScaleAndFieldChangesResizeTheShape) {
     Sim sim;
     engine::BoxCollider* box = nullptr;

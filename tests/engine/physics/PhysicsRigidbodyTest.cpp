@@ -40,6 +40,29 @@ TEST(PhysicsRigidbody, FallsAndRestsOnTheFloor) {
     EXPECT_NEAR(hit.point.y, 0.2f, 0.01f);
 }
 
+TEST(PhysicsRigidbody, BodyOfSeveralCollidersRestsOnThemAll) {
+    Sim sim;
+    Rigidbody* dumbbell = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        AddFloor(s);
+        engine::GameObject& go = s.CreateObject("dumbbell");
+        go.transform().localPosition = {0, 1, 0};
+        for (const float x : {-0.5f, 0.5f}) {
+            engine::GameObject& end = s.CreateObject("end", &go.transform());
+            end.transform().localPosition = {x, 0, 0};
+            end.AddComponent<engine::SphereCollider>().radius = 0.1f;
+        }
+        dumbbell = &go.AddComponent<Rigidbody>();
+    });
+    sim.RunSeconds(3);
+    EXPECT_NEAR(dumbbell->transform().position().y, 0.1f, 0.01f);
+    engine::RaycastHit hit;
+    for (const float x : {-0.5f, 0.5f}) {
+        ASSERT_TRUE(engine::Physics::Raycast({x, 1, 0}, {0, -1, 0}, 2, -1, hit));
+        EXPECT_NEAR(hit.point.y, 0.2f, 0.01f);
+    }
+}
+
 // As the intruder's cutscene drops the candle from Rudire's hand: detached, given a continuous
 // rigid body during play and a small push to the side.
 TEST(PhysicsRigidbody, DroppedCandleLandsOnTheFloor) {

@@ -50,7 +50,11 @@ private:
     }
 };
 
-using StandInGift = SequenceCounter<GiftScript>;
+// A bare target has no bow or note card for the real gift's Start to find.
+class StandInGift : public engine::Cloneable<StandInGift, SequenceCounter<GiftScript>> {
+public:
+    void Start() override {}
+};
 using StandInCloset = SequenceCounter<ClosetDoorScript>;
 using StandInEnding = SequenceCounter<SceneControl>;
 
