@@ -4,6 +4,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/core/MainControl.hpp"
+#include "game/player/ControllerMK.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
@@ -52,6 +53,14 @@ void AddHubParts(JsonLine& line, const MainControl& hub) {
     if (hub.TrackPlayer) line.Int("AmbianceIndexNo", hub.TrackPlayer->AmbianceIndexNo);
 }
 
+void AddRudire(JsonLine& line, const ControllerMK& rudire) {
+    line.Vector("pos", rudire.transform().position())
+        .Number("yaw", rudire.transform().eulerAngles().y)
+        .Number("pitch", rudire.xValue)
+        .Bool("Crouched", rudire.Crouched)
+        .Bool("Running", rudire.Running);
+}
+
 void AddMainCamera(JsonLine& line) {
     const engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
@@ -68,6 +77,7 @@ void AddStateFields(JsonLine& line, engine::Engine& engine) {
     if (hub) AddFlags(line, *hub);
     line.Number("timeScale", engine.timeScale());
     if (hub) AddHubParts(line, *hub);
+    if (hub && hub->ActiveController) AddRudire(line, *hub->ActiveController);
     AddMainCamera(line);
 }
 
