@@ -1,0 +1,385 @@
+#include "content/Rudire.hpp"
+
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "engine/audio/Audio.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/nav/NavAgent.hpp"
+#include "engine/physics/CharacterBody.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/AnimatorPose.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "game/player/BlinkScript.hpp"
+#include "game/player/ControllerMK.hpp"
+
+namespace rudire::content {
+
+namespace {
+
+using engine::AnimatorPose;
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+// Her proportions: the camera rides at her head, so these fix the eye heights the controller's
+// camera points expect (2.294 standing, 1.558 crouched).
+constexpr float kStandingHead = 2.294f;
+constexpr float kCrouchedHead = 1.558f;
+constexpr float kSpineOnHips = 0.05f;
+constexpr float kHeadOnSpine = 1.094f;
+constexpr float kShoulderHeight = 0.85f;
+constexpr float kShoulderWidth = 0.3f;
+constexpr float kArmLength = 0.68f;
+constexpr float kHipWidth = 0.14f;
+constexpr float kSeatHeight = 0.78f;
+constexpr float kLyingHips = 0.3f;
+
+constexpr float kStepsPerSecond = 1.6f;
+constexpr float kLegSwing = 24;
+constexpr float kArmSwing = 16;
+constexpr float kCrouchLean = 14;
+
+enum class Mode { Standing, Asleep, Fallen, Bracing };
+
+// How quickly each mode's pose is reached; asleep she is simply placed in the chair.
+float EaseRate(Mode mode) {
+    switch (mode) {
+        case Mode::Asleep:
+            return INFINITY;
+        case Mode::Fallen:
+            return 7;
+        case Mode::Bracing:
+            return 6;
+        case Mode::Standing:
+            break;
+    }
+    return 8;
+}
+
+// Local rotations (Euler degrees) of her parts and the height of her hips.
+struct BodyPose {
+    float hips = 0;
+    Vector3 spine{0, 0, 0};
+    Vector3 head{0, 0, 0};
+    Vector3 legL{0, 0, 0};
+    Vector3 legR{0, 0, 0};
+    Vector3 armL{0, 0, 0};
+    Vector3 armR{0, 0, 0};
+};
+
+// Hips placed so that the head ends at `head` whatever the lean of the spine.
+float HipsFor(float head, float spinePitch) {
+    return head - kSpineOnHips - kHeadOnSpine * std::cos(glm::radians(spinePitch));
+}
+
+BodyPose StandingPose(float crouch, float swing) {
+    BodyPose p;
+    const float lean = kCrouchLean * crouch;
+    p.spine = {lean, 0, 0};
+    p.hips = HipsFor(kStandingHead + (kCrouchedHead - kStandingHead) * crouch, lean);
+    const float legs = -70 * crouch;
+    p.legL = {legs + kLegSwing * swing, 0, 0};
+    p.legR = {legs - kLegSwing * swing, 0, 0};
+    p.armL = {-kArmSwing * swing, 0, 0};
+    p.armR = {kArmSwing * swing, 0, 0};
+    return p;
+}
+
+// Slumped in her chair, chin on her chest, legs forward.
+BodyPose AsleepPose() {
+    BodyPose p;
+    p.spine = {-12, 0, 0};
+    p.hips = kSeatHeight;
+    p.head = {32, 0, 9};
+    p.legL = p.legR = {-84, 0, 0};
+    p.armL = {-35, 0, -8};
+    p.armR = {-35, 0, 8};
+    return p;
+}
+
+// Out of the chair and face down on the floor, arms thrown forward.
+BodyPose FallenPose() {
+    BodyPose p;
+    p.spine = {78, 0, 6};
+    p.hips = kLyingHips;
+    p.head = {-30, 0, 0};
+    p.legL = {-20, 0, 0};
+    p.legR = {-34, 0, 0};
+    p.armL = p.armR = {-150, 0, 0};
+    return p;
+}
+
+// Leaning back with her arms up before her face.
+BodyPose BracingPose() {
+    BodyPose p;
+    p.spine = {-10, 0, 0};
+    p.hips = HipsFor(kStandingHead - 0.05f, -10);
+    p.head = {-8, 0, 0};
+    p.armL = {-115, 0, -20};
+    p.armR = {-115, 0, 20};
+    return p;
+}
+
+float Blend(float dt, Mode mode) {
+    const float rate = EaseRate(mode);
+    return std::isinf(rate) ? 1 : 1 - std::exp(-rate * dt);
+}
+
+void EaseRotation(Transform* part, const Vector3& euler, float k) {
+    if (part) part->localRotation = engine::Nlerp(part->localRotation, engine::Euler(euler), k);
+}
+
+class RudireAnimation final : public engine::AnimationSet {
+public:
+    RudireAnimation() {
+        SetClip("RightArm", [](AnimatorPose& pose, float swing) {
+            if (Transform* arm = pose.Find("arm.R"))
+                arm->localRotation = engine::Euler({kArmSwing * swing, 0, 0});
+        });
+    }
+
+    void Pose(AnimatorPose& pose, float dt) override {
+        const Mode mode = NextMode(pose);
+        const float swing = Swing(pose, dt);
+        const float k = Blend(dt, mode);
+        const BodyPose target = Target(pose, mode, swing, dt);
+        Apply(pose, target, k);
+        if (mode == Mode::Standing) {
+            PoseRightArm(pose, swing, k);
+        } else {
+            EaseRotation(pose.Find("arm.R"), target.armR, k);
+        }
+    }
+
+private:
+    static Mode NextMode(AnimatorPose& pose) {
+        float& stored = pose.State("mode");
+        Mode mode = static_cast<Mode>(static_cast<int>(stored));
+        const engine::Animator& ac = pose.animator();
+        if (pose.ConsumeTrigger("Asleep")) mode = Mode::Asleep;
+        if (pose.ConsumeTrigger("Auto Wakeup")) mode = Mode::Standing;
+        if (pose.ConsumeTrigger("Ready")) mode = Mode::Bracing;
+        if (mode == Mode::Asleep && ac.GetBool("Chair Fall")) mode = Mode::Fallen;
+        if (mode == Mode::Fallen && !ac.GetBool("Chair Fall")) mode = Mode::Standing;
+        stored = static_cast<float>(mode);
+        return mode;
+    }
+
+    // -1..1 through the stride, faded in and out with "Moving".
+    static float Swing(AnimatorPose& pose, float dt) {
+        const bool moving = pose.animator().GetInteger("Moving") != 0;
+        float& phase = pose.State("phase");
+        float& weight = pose.State("stride");
+        weight = engine::MoveTowards(weight, moving ? 1.0f : 0.0f, 4 * dt);
+        if (moving) phase = std::fmod(phase + dt * kStepsPerSecond, 1.0f);
+        return weight * std::sin(phase * 2 * glm::pi<float>());
+    }
+
+    static BodyPose Target(AnimatorPose& pose, Mode mode, float swing, float dt) {
+        float& crouch = pose.State("crouch");
+        const bool crouched = pose.animator().GetBool("Crouched");
+        crouch = engine::MoveTowards(crouch, crouched ? 1.0f : 0.0f, 5 * dt);
+        switch (mode) {
+            case Mode::Asleep:
+                return AsleepPose();
+            case Mode::Fallen:
+                return FallenPose();
+            case Mode::Bracing:
+                return BracingPose();
+            case Mode::Standing:
+                break;
+        }
+        return StandingPose(crouch, swing);
+    }
+
+    static void Apply(AnimatorPose& pose, const BodyPose& target, float k) {
+        if (Transform* hips = pose.Find("hips"))
+            hips->localPosition.y += (target.hips - hips->localPosition.y) * k;
+        EaseRotation(pose.Find("spine"), target.spine, k);
+        EaseRotation(pose.Find("head"), target.head, k);
+        EaseRotation(pose.Find("leg.L"), target.legL, k);
+        EaseRotation(pose.Find("leg.R"), target.legR, k);
+        EaseRotation(pose.Find("arm.L"), target.armL, k);
+    }
+
+    // The right arm is its own clip so that the candle variant can hold it up; the clip gives
+    // the goal and the arm eases there like the rest of her.
+    static void PoseRightArm(AnimatorPose& pose, float swing, float k) {
+        Transform* arm = pose.Find("arm.R");
+        if (!arm) return;
+        const Quaternion before = arm->localRotation;
+        pose.Play("RightArm", swing);
+        arm->localRotation = engine::Nlerp(before, arm->localRotation, k);
+    }
+};
+
+// Holds the candle forward at chest height, low in the right of her view.
+void HoldCandle(AnimatorPose& pose, float swing) {
+    if (Transform* arm = pose.Find("arm.R"))
+        arm->localRotation = engine::Euler({-62 + 2 * swing, -18, 0});
+}
+
+engine::MaterialPtr Paint(const char* name, Color color) {
+    auto m = std::make_shared<engine::Material>();
+    m->name = name;
+    m->color = color;
+    return m;
+}
+
+GameObject& Part(GameObject& parent, const char* name, Vector3 at) {
+    GameObject& go = parent.scene().CreateObject(name, &parent.transform());
+    go.transform().localPosition = at;
+    return go;
+}
+
+// A shape hung below (or above) its part's pivot, so the part turns at the joint.
+void Shape(GameObject& part, const char* name, engine::MeshPtr mesh, Vector3 offset,
+           const engine::MaterialPtr& material) {
+    GameObject& go = Part(part, name, offset);
+    auto& r = go.AddComponent<engine::MeshRenderer>();
+    r.sharedMesh = std::move(mesh);
+    r.SetSharedMaterial(material);
+}
+
+// Blend shape 0 closes the eyes (front vertices of the upper half sink), 1 is the slack
+// sleeping face (the lower front drops).
+engine::MeshPtr FaceMesh() {
+    engine::MeshPtr mesh = engine::Mesh::Sphere(0.2f, 16, 12);
+    mesh->AddBlendShape("Eyelids", [](const engine::MeshVertex& v) {
+        const bool lid = v.position.z > 0.12f && v.position.y > 0 && v.position.y < 0.09f;
+        return engine::BlendShapeDelta{lid ? Vector3{0, -0.02f, -0.015f} : Vector3{0, 0, 0}};
+    });
+    mesh->AddBlendShape("Sleeping", [](const engine::MeshVertex& v) {
+        const bool jaw = v.position.z > 0.05f && v.position.y < -0.05f;
+        return engine::BlendShapeDelta{jaw ? Vector3{0, -0.03f, 0} : Vector3{0, 0, 0}};
+    });
+    return mesh;
+}
+
+// Blend shape 0 lets the bonnet slip back as her head drops.
+engine::MeshPtr BonnetMesh() {
+    engine::MeshPtr mesh = engine::Mesh::Cylinder(0.23f, 0.16f, 16);
+    mesh->AddBlendShape("Sleeping", [](const engine::MeshVertex& v) {
+        return engine::BlendShapeDelta{{0, -0.02f, v.position.z < 0 ? -0.05f : -0.02f}};
+    });
+    return mesh;
+}
+
+engine::SkinnedMeshRenderer& Skinned(GameObject& go, engine::MeshPtr mesh,
+                                     const engine::MaterialPtr& material) {
+    auto& r = go.AddComponent<engine::SkinnedMeshRenderer>();
+    r.SetSharedMesh(std::move(mesh));
+    r.SetSharedMaterial(material);
+    return r;
+}
+
+// The head: face and bonnet, with the camera riding just before the eyes.
+void BuildHead(GameObject& head) {
+    GameObject& face = Part(head, "Face", {0, 0, 0});
+    Skinned(face, FaceMesh(), Paint("Skin", {0.93f, 0.8f, 0.7f, 1}));
+    GameObject& bonnetObject = Part(head, "Bonnet", {0, 0.12f, -0.03f});
+    auto& bonnet = Skinned(bonnetObject, BonnetMesh(), Paint("Bonnet", {0.95f, 0.93f, 0.88f, 1}));
+    face.AddComponent<BlinkScript>().Bonnet = bonnet;
+}
+
+// A short lit candle in her right hand; the controller hides it at start.
+GameObject& BuildCandle(GameObject& hand, rudire::ControllerMK& controller) {
+    GameObject& candle = Part(hand, "HeldCandle", {0, -0.02f, 0.06f});
+    Shape(candle, "Wax", engine::Mesh::Cylinder(0.03f, 0.18f, 12), {0, 0.09f, 0},
+          Paint("Wax", {0.96f, 0.94f, 0.85f, 1}));
+    GameObject& flame = Part(candle, "Flame", {0, 0.21f, 0});
+    auto& light = flame.AddComponent<engine::Light>();
+    light.color = {1, 0.72f, 0.4f, 1};
+    light.intensity = 1.4f;
+    light.range = 7;
+    Shape(flame, "Glow", engine::Mesh::Sphere(0.015f, 8, 6), {0, 0, 0},
+          Paint("Flame", {1, 0.8f, 0.4f, 1}));
+    controller.CandleLight = light;
+    return candle;
+}
+
+void BuildBody(GameObject& root, rudire::ControllerMK& controller) {
+    const auto dress = Paint("Dress", {0.32f, 0.3f, 0.45f, 1});
+    const auto skin = Paint("Hands", {0.93f, 0.8f, 0.7f, 1});
+    GameObject& hips = Part(root, "hips", {0, HipsFor(kStandingHead, 0), 0});
+    Shape(hips, "Skirt", engine::Mesh::Cylinder(0.36f, 1.0f, 16), {0, -0.45f, 0}, dress);
+    for (const auto& [name, x] : {std::pair{"leg.L", -kHipWidth}, std::pair{"leg.R", kHipWidth}}) {
+        GameObject& leg = Part(hips, name, {x, 0, 0});
+        Shape(leg, "Shin", engine::Mesh::Capsule(0.08f, 1.15f, 10, 3), {0, -0.57f, 0}, skin);
+    }
+    GameObject& spine = Part(hips, "spine", {0, kSpineOnHips, 0});
+    Shape(spine, "Torso", engine::Mesh::Capsule(0.27f, 0.95f, 16, 4), {0, 0.45f, 0}, dress);
+    GameObject* rightHand = nullptr;
+    for (const auto& [arm, hand, x] : {std::tuple{"arm.L", "hand.L", -kShoulderWidth},
+                                       std::tuple{"arm.R", "hand.R", kShoulderWidth}}) {
+        GameObject& shoulder = Part(spine, arm, {x, kShoulderHeight, 0});
+        Shape(shoulder, "Sleeve", engine::Mesh::Capsule(0.07f, kArmLength, 10, 3),
+              {0, -kArmLength / 2, 0}, dress);
+        rightHand = &Part(shoulder, hand, {0, -kArmLength, 0});
+    }
+    controller.HeldCandle = BuildCandle(*rightHand, controller);
+    BuildHead(Part(spine, "head", {0, kHeadOnSpine, 0}));
+}
+
+void BuildCamera(GameObject& root) {
+    GameObject& cam = Part(root, "PlayerCamera", {0, kStandingHead, 0.2525f});
+    cam.tag = "MainCamera";
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.nearClipPlane = 0.03f;
+    cam.AddComponent<engine::AudioListener>();
+}
+
+void BuildSleepParticles(GameObject& root) {
+    auto& zs = Part(root, "SleepZs", {0.1f, 2.5f, 0.2f}).AddComponent<engine::ParticleSystem>();
+    zs.emissionRate = 1.2f;
+    zs.startLifetime = 2.5f;
+    zs.startSpeed = 0.25f;
+    zs.startSize = 0.08f;
+    zs.coneAngle = 15;
+}
+
+}  // namespace
+
+engine::AnimationSetPtr MakeRudireAnimation() {
+    return std::make_shared<RudireAnimation>();
+}
+
+std::shared_ptr<engine::AnimatorOverride> MakeRudireCandleVariant(engine::AnimationSetPtr base) {
+    auto variant = std::make_shared<engine::AnimatorOverride>(std::move(base));
+    variant->SetClip("RightArm", HoldCandle);
+    return variant;
+}
+
+GameObject& BuildRudire(engine::Scene& scene, Vector3 feet) {
+    GameObject& root = scene.CreateObject("Rudire");
+    root.transform().localPosition = feet;
+    auto& body = root.AddComponent<engine::CharacterBody>();
+    body.height = 2.45f;
+    body.radius = 0.4f;
+    body.center = {0, 1.225f, 0};
+    body.skinWidth = 0.02f;
+    auto& agent = root.AddComponent<engine::NavAgent>();
+    agent.radius = 0.4f;
+    agent.height = 2.45f;
+    auto& animator = root.AddComponent<engine::Animator>();
+    auto& controller = root.AddComponent<rudire::ControllerMK>();
+    controller.DefaultAC = MakeRudireAnimation();
+    controller.CandleVer = MakeRudireCandleVariant(controller.DefaultAC);
+    animator.SetAnimationSet(controller.DefaultAC);
+    BuildBody(root, controller);
+    BuildSleepParticles(root);
+    BuildCamera(root);
+    return root;
+}
+
+}  // namespace rudire::content
