@@ -1,5 +1,7 @@
 #include "content/Rudire.hpp"
 
+#include "content/Figure.hpp"
+
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -35,12 +37,8 @@ using engine::Vector3;
 // camera points expect (2.294 standing, 1.558 crouched).
 constexpr float kStandingHead = 2.294f;
 constexpr float kCrouchedHead = 1.558f;
-constexpr float kSpineOnHips = 0.05f;
-constexpr float kHeadOnSpine = 1.094f;
-constexpr float kShoulderHeight = 0.85f;
-constexpr float kShoulderWidth = 0.3f;
-constexpr float kArmLength = 0.68f;
-constexpr float kHipWidth = 0.14f;
+constexpr FigureSize kSize{kStandingHead, 0.05f, 1.094f, 0.85f, 0.3f,
+                           0.68f,         0.14f, 1.15f,  0.27f, 0.08f};
 constexpr float kSeatHeight = 0.78f;
 constexpr float kLyingHips = 0.3f;
 
@@ -66,27 +64,11 @@ float EaseRate(Mode mode) {
     return 8;
 }
 
-// Local rotations (Euler degrees) of her parts and the height of her hips.
-struct BodyPose {
-    float hips = 0;
-    Vector3 spine{0, 0, 0};
-    Vector3 head{0, 0, 0};
-    Vector3 legL{0, 0, 0};
-    Vector3 legR{0, 0, 0};
-    Vector3 armL{0, 0, 0};
-    Vector3 armR{0, 0, 0};
-};
-
-// Hips placed so that the head ends at `head` whatever the lean of the spine.
-float HipsFor(float head, float spinePitch) {
-    return head - kSpineOnHips - kHeadOnSpine * std::cos(glm::radians(spinePitch));
-}
-
 BodyPose StandingPose(float crouch, float swing) {
     BodyPose p;
     const float lean = kCrouchLean * crouch;
     p.spine = {lean, 0, 0};
-    p.hips = HipsFor(kStandingHead + (kCrouchedHead - kStandingHead) * crouch, lean);
+    p.hips = HipsFor(kSize, kStandingHead + (kCrouchedHead - kStandingHead) * crouch, lean);
     const float legs = -70 * crouch;
     p.legL = {legs + kLegSwing * swing, 0, 0};
     p.legR = {legs - kLegSwing * swing, 0, 0};
@@ -123,20 +105,11 @@ BodyPose FallenPose() {
 BodyPose BracingPose() {
     BodyPose p;
     p.spine = {-10, 0, 0};
-    p.hips = HipsFor(kStandingHead - 0.05f, -10);
+    p.hips = HipsFor(kSize, kStandingHead - 0.05f, -10);
     p.head = {-8, 0, 0};
     p.armL = {-115, 0, -20};
     p.armR = {-115, 0, 20};
     return p;
-}
-
-float Blend(float dt, Mode mode) {
-    const float rate = EaseRate(mode);
-    return std::isinf(rate) ? 1 : 1 - std::exp(-rate * dt);
-}
-
-void EaseRotation(Transform* part, const Vector3& euler, float k) {
-    if (part) part->localRotation = engine::Nlerp(part->localRotation, engine::Euler(euler), k);
 }
 
 class RudireAnimation final : public engine::AnimationSet {
@@ -151,14 +124,10 @@ public:
     void Pose(AnimatorPose& pose, float dt) override {
         const Mode mode = NextMode(pose);
         const float swing = Swing(pose, dt);
-        const float k = Blend(dt, mode);
+        const float k = EaseFraction(EaseRate(mode), dt);
         const BodyPose target = Target(pose, mode, swing, dt);
-        Apply(pose, target, k);
-        if (mode == Mode::Standing) {
-            PoseRightArm(pose, swing, k);
-        } else {
-            EaseRotation(pose.Find("arm.R"), target.armR, k);
-        }
+        EasePose(pose, target, k, mode != Mode::Standing);
+        if (mode == Mode::Standing) PoseRightArm(pose, swing, k);
     }
 
 private:
@@ -202,16 +171,6 @@ private:
         return StandingPose(crouch, swing);
     }
 
-    static void Apply(AnimatorPose& pose, const BodyPose& target, float k) {
-        if (Transform* hips = pose.Find("hips"))
-            hips->localPosition.y += (target.hips - hips->localPosition.y) * k;
-        EaseRotation(pose.Find("spine"), target.spine, k);
-        EaseRotation(pose.Find("head"), target.head, k);
-        EaseRotation(pose.Find("leg.L"), target.legL, k);
-        EaseRotation(pose.Find("leg.R"), target.legR, k);
-        EaseRotation(pose.Find("arm.L"), target.armL, k);
-    }
-
     // The right arm is its own clip so that the candle variant can hold it up; the clip gives
     // the goal and the arm eases there like the rest of her.
     static void PoseRightArm(AnimatorPose& pose, float swing, float k) {
@@ -227,28 +186,6 @@ private:
 void HoldCandle(AnimatorPose& pose, float swing) {
     if (Transform* arm = pose.Find("arm.R"))
         arm->localRotation = engine::Euler({-62 + 2 * swing, -18, 0});
-}
-
-engine::MaterialPtr Paint(const char* name, Color color) {
-    auto m = std::make_shared<engine::Material>();
-    m->name = name;
-    m->color = color;
-    return m;
-}
-
-GameObject& Part(GameObject& parent, const char* name, Vector3 at) {
-    GameObject& go = parent.scene().CreateObject(name, &parent.transform());
-    go.transform().localPosition = at;
-    return go;
-}
-
-// A shape hung below (or above) its part's pivot, so the part turns at the joint.
-void Shape(GameObject& part, const char* name, engine::MeshPtr mesh, Vector3 offset,
-           const engine::MaterialPtr& material) {
-    GameObject& go = Part(part, name, offset);
-    auto& r = go.AddComponent<engine::MeshRenderer>();
-    r.sharedMesh = std::move(mesh);
-    r.SetSharedMaterial(material);
 }
 
 // Blend shape 0 closes the eyes (front vertices of the upper half sink), 1 is the slack
@@ -285,54 +222,40 @@ engine::SkinnedMeshRenderer& Skinned(GameObject& go, engine::MeshPtr mesh,
 
 // The head: face and bonnet, with the camera riding just before the eyes.
 void BuildHead(GameObject& head) {
-    GameObject& face = Part(head, "Face", {0, 0, 0});
+    GameObject& face = AddPart(head, "Face", {0, 0, 0});
     Skinned(face, FaceMesh(), Paint("Skin", {0.93f, 0.8f, 0.7f, 1}));
-    GameObject& bonnetObject = Part(head, "Bonnet", {0, 0.12f, -0.03f});
+    GameObject& bonnetObject = AddPart(head, "Bonnet", {0, 0.12f, -0.03f});
     auto& bonnet = Skinned(bonnetObject, BonnetMesh(), Paint("Bonnet", {0.95f, 0.93f, 0.88f, 1}));
     face.AddComponent<BlinkScript>().Bonnet = bonnet;
 }
 
 // A short lit candle in her right hand; the controller hides it at start.
 GameObject& BuildCandle(GameObject& hand, rudire::ControllerMK& controller) {
-    GameObject& candle = Part(hand, "HeldCandle", {0, -0.02f, 0.06f});
-    Shape(candle, "Wax", engine::Mesh::Cylinder(0.03f, 0.18f, 12), {0, 0.09f, 0},
-          Paint("Wax", {0.96f, 0.94f, 0.85f, 1}));
-    GameObject& flame = Part(candle, "Flame", {0, 0.21f, 0});
+    GameObject& candle = AddPart(hand, "HeldCandle", {0, -0.02f, 0.06f});
+    AddShape(candle, "Wax", engine::Mesh::Cylinder(0.03f, 0.18f, 12), {0, 0.09f, 0},
+             Paint("Wax", {0.96f, 0.94f, 0.85f, 1}));
+    GameObject& flame = AddPart(candle, "Flame", {0, 0.21f, 0});
     auto& light = flame.AddComponent<engine::Light>();
     light.color = {1, 0.72f, 0.4f, 1};
     light.intensity = 1.4f;
     light.range = 7;
-    Shape(flame, "Glow", engine::Mesh::Sphere(0.015f, 8, 6), {0, 0, 0},
-          Paint("Flame", {1, 0.8f, 0.4f, 1}));
+    AddShape(flame, "Glow", engine::Mesh::Sphere(0.015f, 8, 6), {0, 0, 0},
+             Paint("Flame", {1, 0.8f, 0.4f, 1}));
     controller.CandleLight = light;
     return candle;
 }
 
 void BuildBody(GameObject& root, rudire::ControllerMK& controller) {
-    const auto dress = Paint("Dress", {0.32f, 0.3f, 0.45f, 1});
-    const auto skin = Paint("Hands", {0.93f, 0.8f, 0.7f, 1});
-    GameObject& hips = Part(root, "hips", {0, HipsFor(kStandingHead, 0), 0});
-    Shape(hips, "Skirt", engine::Mesh::Cylinder(0.36f, 1.0f, 16), {0, -0.45f, 0}, dress);
-    for (const auto& [name, x] : {std::pair{"leg.L", -kHipWidth}, std::pair{"leg.R", kHipWidth}}) {
-        GameObject& leg = Part(hips, name, {x, 0, 0});
-        Shape(leg, "Shin", engine::Mesh::Capsule(0.08f, 1.15f, 10, 3), {0, -0.57f, 0}, skin);
-    }
-    GameObject& spine = Part(hips, "spine", {0, kSpineOnHips, 0});
-    Shape(spine, "Torso", engine::Mesh::Capsule(0.27f, 0.95f, 16, 4), {0, 0.45f, 0}, dress);
-    GameObject* rightHand = nullptr;
-    for (const auto& [arm, hand, x] : {std::tuple{"arm.L", "hand.L", -kShoulderWidth},
-                                       std::tuple{"arm.R", "hand.R", kShoulderWidth}}) {
-        GameObject& shoulder = Part(spine, arm, {x, kShoulderHeight, 0});
-        Shape(shoulder, "Sleeve", engine::Mesh::Capsule(0.07f, kArmLength, 10, 3),
-              {0, -kArmLength / 2, 0}, dress);
-        rightHand = &Part(shoulder, hand, {0, -kArmLength, 0});
-    }
-    controller.HeldCandle = BuildCandle(*rightHand, controller);
-    BuildHead(Part(spine, "head", {0, kHeadOnSpine, 0}));
+    const FigureParts parts = BuildFigure(root, kSize, Paint("Dress", {0.32f, 0.3f, 0.45f, 1}),
+                                          Paint("Hands", {0.93f, 0.8f, 0.7f, 1}));
+    AddShape(*parts.hips, "Skirt", engine::Mesh::Cylinder(0.36f, 1.0f, 16), {0, -0.45f, 0},
+             Paint("Skirt", {0.28f, 0.26f, 0.4f, 1}));
+    controller.HeldCandle = BuildCandle(*parts.rightHand, controller);
+    BuildHead(*parts.head);
 }
 
 void BuildCamera(GameObject& root) {
-    GameObject& cam = Part(root, "PlayerCamera", {0, kStandingHead, 0.2525f});
+    GameObject& cam = AddPart(root, "PlayerCamera", {0, kStandingHead, 0.2525f});
     cam.tag = "MainCamera";
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.nearClipPlane = 0.03f;
@@ -340,7 +263,7 @@ void BuildCamera(GameObject& root) {
 }
 
 void BuildSleepParticles(GameObject& root) {
-    auto& zs = Part(root, "SleepZs", {0.1f, 2.5f, 0.2f}).AddComponent<engine::ParticleSystem>();
+    auto& zs = AddPart(root, "SleepZs", {0.1f, 2.5f, 0.2f}).AddComponent<engine::ParticleSystem>();
     zs.emissionRate = 1.2f;
     zs.startLifetime = 2.5f;
     zs.startSpeed = 0.25f;
