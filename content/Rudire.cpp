@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/nav/NavAgent.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/CharacterBody.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/AnimatorPose.hpp"
@@ -39,6 +40,7 @@ constexpr float kStandingHead = 1.55f;
 constexpr float kCrouchedHead = 1.05f;
 constexpr FigureSize kSize{kStandingHead, 0.03f, 0.74f, 0.57f, 0.2f,
                            0.5f,          0.1f,  0.8f,  0.19f, 0.055f};
+constexpr int kRudireLayer = 6;
 constexpr float kBodyHeight = 1.7f;
 constexpr float kBodyRadius = 0.3f;
 constexpr float kSeatHeight = 0.5f;
@@ -234,6 +236,13 @@ void BuildHead(GameObject& head) {
 // A short lit candle in her right hand; the controller hides it at start.
 GameObject& BuildCandle(GameObject& hand, rudire::ControllerMK& controller) {
     GameObject& candle = AddPart(hand, "HeldCandle", {0, -0.015f, 0.04f});
+    // Solid, so that it lands on the floor when she drops it; while she holds it, it is part of
+    // her and on her layer, so neither her body nor her rays meet it.
+    candle.layer = kRudireLayer;
+    auto& solid = candle.AddComponent<engine::CapsuleCollider>();
+    solid.radius = 0.025f;
+    solid.height = 0.16f;
+    solid.center = {0, 0.075f, 0};
     AddShape(candle, "Wax", engine::Mesh::Cylinder(0.02f, 0.13f, 12), {0, 0.065f, 0},
              Paint("Wax", {0.96f, 0.94f, 0.85f, 1}));
     GameObject& flame = AddPart(candle, "Flame", {0, 0.15f, 0});

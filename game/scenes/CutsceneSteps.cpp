@@ -58,8 +58,12 @@ void CutsceneSteps::Speaker(std::string_view name) {
     SwitchSpeaker(name);
 }
 
-void CutsceneSteps::SwitchSpeaker(std::string_view name) {
+void CutsceneSteps::SwitchName(std::string_view name) {
     dc_.NameTxt->text = std::string(name);
+}
+
+void CutsceneSteps::SwitchSpeaker(std::string_view name) {
+    SwitchName(name);
     if (name == "Rudire") {
         dc_.PortraitIcon->sprite = dc_.RudirePortrait;
     } else if (name == "???" || name == "Daduzo") {

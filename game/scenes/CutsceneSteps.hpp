@@ -39,6 +39,8 @@ public:
     void Speaker(std::string_view name);
     // The shown name and its portrait only.
     void SwitchSpeaker(std::string_view name);
+    // The shown name alone; the portrait stays.
+    void SwitchName(std::string_view name);
     void Line(std::string_view text, Beep beep);
     void NarrationLine(std::string_view text, Beep beep);
     void CloseBox();
