@@ -30,7 +30,8 @@ constexpr int kLastGiftAt = 10;
 constexpr int kClosetLight = 5;
 constexpr const char* kHurryLine = "But hurry...\nFor at midnight I will come to find you.\n\n";
 
-// The next entry of the clue order; a room gift outside the order counts as wrong.
+// The next entry of the clue order. With no entry at the count (no chain accepted) the gift
+// counts as wrong rather than reading past the list.
 bool IsNextInOrder(const RoomsMainScript& rms, const GiftScript& gift) {
     const auto next = static_cast<size_t>(rms.BoxesOpened);
     return next < rms.GiftsInOrder.size() && rms.GiftsInOrder[next] == &gift;

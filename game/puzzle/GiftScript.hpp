@@ -10,7 +10,8 @@ class Text;
 
 namespace rudire {
 
-// A gift box; its sequence "PresentOpenCoroutine" opens it when the player clicks it.
+// A gift box with its floating note. "PresentOpenCoroutine" opens it: a right box shows its note
+// and moves the chain on, a wrong one ends the night.
 class GiftScript : public engine::Cloneable<GiftScript> {
 public:
     engine::Ref<engine::Animator> AC;

@@ -1,10 +1,24 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.hpp"
 
 namespace rudire {
 
-// The closet at the end of the clue chain; its sequence "ClosetLookNormal" is the remark made
-// when it is opened too early.
-class ClosetDoorScript : public engine::Cloneable<ClosetDoorScript> {};
+// The broom closet at the end of the clue chain: clicked too early, Rudire remarks on it
+// ("ClosetLookNormal"); the ending opens it for good.
+class ClosetDoorScript : public engine::Cloneable<ClosetDoorScript> {
+public:
+    bool Open = false;
+
+    void Start() override;
+    void FixedUpdate() override;
+
+protected:
+    engine::Sequence MakeSequence(std::string_view name) override;
+
+private:
+    engine::Sequence ClosetLookNormal();
+};
 
 }  // namespace rudire

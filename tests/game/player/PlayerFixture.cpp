@@ -118,10 +118,14 @@ void PlayerFixture::Build(engine::Vector3 feet, std::function<void(engine::Scene
             s.CreateObject("SoundBank", &hubObject.transform()).AddComponent<TrackPlayerScript>();
         bank.RudireStep = step_;
         bank.SetEnabled(false);
+        // Its start stays out, so the source that clicked doors play on is added here.
+        bank.SoundPlayer = bank.gameObject().AddComponent<engine::AudioSource>();
 
         director_ = &s.CreateObject("SceneDirector").AddComponent<StandInEnding>();
         director_->Name = "EndingScene";
         rooms_ = &s.CreateObject("Rooms").AddComponent<RoomsMainScript>();
+        // Only its record is read here; the puzzle's own set-up stays out.
+        rooms_->SetEnabled(false);
         if (more) more(s);
     });
     hub_->RMS = rooms_;
