@@ -164,7 +164,10 @@ TEST_F(TraceState, ShowsTheSpeakerAndTheTypedLine) {
 
 TEST_F(TraceState, DotIsRedOnlyWhileAimingWithControl) {
     engine_.LoadSceneNow(1);
+    // Play as the intro hands it over, once the title has taken control away.
+    Step(1);
     Hub().ShowTitle = false;
+    Hub().Cutscene = false;
     Hub().PlayerControl = true;
     EXPECT_EQ(StateAfterFrame()["dot"].string, "white");
     engine_.scene().CreateObject("Aim").AddComponent<AimsAtSomething>();

@@ -1,0 +1,31 @@
+#pragma once
+// Building blocks of the screen canvases, laid out in the 1280x720 pointer space.
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/ui/Widgets.hpp"
+
+namespace rudire::content {
+
+inline constexpr engine::Color kButtonColor{0.15f, 0.15f, 0.15f, 0.9f};
+
+engine::GameObject& Child(engine::GameObject& parent, std::string name);
+engine::Image& AddImage(engine::GameObject& parent, std::string name, engine::Rect rect,
+                        engine::Color color);
+engine::Text& AddText(engine::GameObject& parent, std::string name, engine::Rect rect,
+                      std::string text, int size = 24);
+// A button: its image, the click, and its label as the first text among its children.
+engine::Button& AddButton(engine::GameObject& parent, std::string name, engine::Rect rect,
+                          std::string label);
+// An empty object grouping one screen's widgets, shown or hidden as a whole.
+engine::GameObject& AddScreen(engine::GameObject& parent, std::string name, bool shown);
+
+// The widget event calls the component's action for as long as the component lives.
+template <class T, class... Args>
+void Bind(engine::WidgetEvent<Args...>& event, T& target, void (T::*action)()) {
+    event.AddListener([ref = engine::Ref<T>(target), action](Args...) {
+        if (ref) (ref.get()->*action)();
+    });
+}
+
+}  // namespace rudire::content

@@ -1,0 +1,173 @@
+#include "content/TitleMenus.hpp"
+
+#include <string>
+#include <utility>
+
+#include "content/CanvasParts.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/scenes/SceneControl.hpp"
+#include "game/ui/DialogControl.hpp"
+#include "game/ui/MainMenuButton.hpp"
+#include "game/ui/MouseSensitivitySlider.hpp"
+#include "game/ui/QualityButton.hpp"
+
+namespace rudire::content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+
+// The indices that choose what a menu button does.
+enum MenuAction {
+    kControlsFromTitle = 2,
+    kSettingsFromTitle = 3,
+    kExit = 4,
+    kPlay = 5,
+    kBack = 7,
+    kControlsFromPause = 10,
+    kSettingsFromPause = 11,
+};
+
+constexpr Color kSliderTrack{0.35f, 0.35f, 0.35f, 0.9f};
+constexpr Color kStar{1, 0.85f, 0.2f, 1};
+// Stands in for the picture beside the title until it has a sprite.
+constexpr Color kVornel{0.3f, 0.3f, 0.35f, 1};
+
+engine::Button& MenuButton(GameObject& parent, std::string name, Rect rect, std::string label,
+                           int action) {
+    engine::Button& button = AddButton(parent, std::move(name), rect, std::move(label));
+    auto& menu = button.gameObject().AddComponent<MainMenuButton>();
+    menu.ButtonIndexNumber = action;
+    Bind(button.onClick, menu, &MainMenuButton::OptionSelected);
+    return button;
+}
+
+struct SettingRow {
+    const char* name;
+    const char* label;
+    int sliderId;
+    float min;
+    float max;
+};
+
+constexpr SettingRow kSettingRows[] = {
+    {"MouseSensitivitySlider", "Look speed", 0, 0.2f, 6},
+    {"SoundVolumeSlider", "Sound volume", 1, 0, 1},
+    {"AmbianceVolumeSlider", "Ambiance volume", 2, 0, 1},
+};
+
+// The label is the slider's child, so it names the slider, but it takes no presses: only the
+// track does.
+void AddSettingSlider(GameObject& settings, const SettingRow& row, float y) {
+    engine::Image& track = AddImage(settings, row.name, {620, y + 4, 320, 24}, kSliderTrack);
+    AddText(track.gameObject(), "Label", {340, y, 260, 32}, row.label).raycastTarget = false;
+    auto& slider = track.gameObject().AddComponent<engine::Slider>();
+    slider.minValue = row.min;
+    slider.maxValue = row.max;
+    auto& binding = track.gameObject().AddComponent<MouseSensitivitySlider>();
+    binding.SliderID = row.sliderId;
+    Bind(slider.onValueChanged, binding, &MouseSensitivitySlider::EditMS);
+}
+
+// One button per quality level; the box writes their labels at its start.
+void AddQualityButtons(GameObject& settings, DialogControl& dc) {
+    dc.DefaultOptionColor = kButtonColor;
+    const auto levels = static_cast<int>(engine::QualitySettings::names().size());
+    const float width = 180, gap = 20;
+    const float left = 640 - (levels * width + (levels - 1) * gap) / 2;
+    for (int i = 0; i < levels; ++i) {
+        engine::Button& button = AddButton(settings, "QualityButton" + std::to_string(i),
+                                           {left + i * (width + gap), 420, width, 40}, "");
+        auto& quality = button.gameObject().AddComponent<QualityButton>();
+        Bind(button.onClick, quality, &QualityButton::QualitySwitch);
+        dc.QSButtons.push_back(&button);
+    }
+}
+
+void BuildSettingsScreen(GameObject& canvas, DialogControl& dc) {
+    GameObject& settings = AddScreen(canvas, "SettingsOBJ", false);
+    dc.SettingsOBJ = &settings;
+    AddText(settings, "SettingsTitle", {440, 120, 400, 48}, "Settings", 36).alignment =
+        engine::TextAnchor::UpperCenter;
+    float y = 200;
+    for (const SettingRow& row : kSettingRows) {
+        AddSettingSlider(settings, row, y);
+        y += 60;
+    }
+    AddQualityButtons(settings, dc);
+    GameObject& toggle =
+        AddText(settings, "FullscreenToggle", {540, 490, 200, 36}, "Fullscreen").gameObject();
+    dc.FullscreenToggle = &toggle.AddComponent<engine::Toggle>();
+    Bind(dc.FullscreenToggle->onValueChanged, dc, &DialogControl::ToggleFullscreen);
+}
+
+void BuildPauseMenu(GameObject& canvas, DialogControl& dc) {
+    GameObject& pause = AddScreen(canvas, "PausedOptionsMain", false);
+    dc.PausedOptionsMain = &pause;
+    AddText(pause, "PausedTitle", {440, 160, 400, 48}, "Paused", 36).alignment =
+        engine::TextAnchor::UpperCenter;
+    dc.PausedControlsButton = &MenuButton(pause, "PausedControlsButton", {540, 300, 200, 44},
+                                          "Controls", kControlsFromPause)
+                                   .gameObject();
+    dc.PausedSettingsButton = &MenuButton(pause, "PausedSettingsButton", {540, 360, 200, 44},
+                                          "Settings", kSettingsFromPause)
+                                   .gameObject();
+    dc.PausedExitButton =
+        &MenuButton(pause, "PausedExitButton", {540, 420, 200, 44}, "Exit", kExit).gameObject();
+    GameObject& confirm = AddScreen(pause, "PausedExitConfirm", false);
+    dc.PausedExitConfirm = &confirm;
+    AddText(confirm, "ConfirmText", {440, 300, 400, 40}, "Quit the game?").alignment =
+        engine::TextAnchor::UpperCenter;
+    MenuButton(confirm, "ConfirmExitButton", {430, 360, 200, 44}, "Exit", kExit);
+    MenuButton(confirm, "ConfirmStayButton", {650, 360, 200, 44}, "Stay", kBack);
+}
+
+void BuildTitle(GameObject& canvas, DialogControl& dc) {
+    engine::Text& title = AddText(canvas, "TitleOBJ", {340, 140, 600, 96}, "Rudire", 72);
+    title.alignment = engine::TextAnchor::UpperCenter;
+    dc.TitleOBJ = &title.gameObject();
+    dc.TitleOBJ->SetActive(false);
+    dc.Vornel = &AddScreen(canvas, "Vornel", false);
+    AddImage(*dc.Vornel, "VornelImage", {900, 380, 240, 240}, kVornel);
+    GameObject& menu = AddScreen(canvas, "MainMenuOptions", false);
+    dc.MainMenuOptions = &menu;
+    MenuButton(menu, "PlayButton", {540, 360, 200, 44}, "Play", kPlay);
+    MenuButton(menu, "ControlsButton", {540, 420, 200, 44}, "Controls", kControlsFromTitle);
+    MenuButton(menu, "SettingsButton", {540, 480, 200, 44}, "Settings", kSettingsFromTitle);
+    MenuButton(menu, "ExitButton", {540, 540, 200, 44}, "Exit", kExit);
+    dc.CompleteStar = &AddImage(canvas, "CompleteStar", {760, 360, 44, 44}, kStar).gameObject();
+    dc.CompleteStar->SetActive(false);
+}
+
+void BuildControlsScreen(GameObject& canvas, DialogControl& dc) {
+    dc.ControlsOBJ = &AddScreen(canvas, "ControlsOBJ", false);
+    AddText(*dc.ControlsOBJ, "ControlsText", {340, 160, 600, 360},
+            "Move: WASD or the left stick\nLook: mouse or the right side of the screen\n"
+            "Run: Left Shift\nCrouch: Left Control\nInteract: left click\nPause: Escape");
+}
+
+void BuildDirector(engine::Scene& scene, GameObject& canvas) {
+    auto& director = scene.CreateObject("SceneControl").AddComponent<SceneControl>();
+    // What the intro shows while it can be skipped.
+    director.skipp = &Child(canvas, "skipp");
+    scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+}
+
+}  // namespace
+
+void BuildTitleMenus(GameObject& canvas, DialogControl& dc) {
+    BuildTitle(canvas, dc);
+    BuildControlsScreen(canvas, dc);
+    BuildSettingsScreen(canvas, dc);
+    dc.BackButton =
+        &MenuButton(canvas, "BackButton", {540, 620, 200, 44}, "Back", kBack).gameObject();
+    dc.BackButton->SetActive(false);
+    BuildPauseMenu(canvas, dc);
+    BuildDirector(canvas.scene(), canvas);
+}
+
+}  // namespace rudire::content
