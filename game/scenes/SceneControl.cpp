@@ -7,6 +7,12 @@
 #include "game/core/MainControl.hpp"
 #include "game/puzzle/GiftScript.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
+#include "game/scenes/CaughtGameOver.hpp"
+#include "game/scenes/EndingScene.hpp"
+#include "game/scenes/IntroScene.hpp"
+#include "game/scenes/IntroSkip.hpp"
+#include "game/scenes/LightsOut.hpp"
+#include "game/scenes/TimeOverGameOver.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/TrackPlayerScript.hpp"
@@ -71,6 +77,12 @@ void SceneControl::FixedUpdate() {
 engine::Sequence SceneControl::MakeSequence(std::string_view name) {
     if (name == "TitleScreen") return TitleScreen();
     if (name == "ShowSkipTimer") return ShowSkipTimer();
+    if (name == "IntroScene") return IntroScene(*this, *thisDC);
+    if (name == "IntroSkip") return IntroSkip(*this, *thisDC);
+    if (name == "LightsOut") return LightsOut(*this);
+    if (name == "EndingScene") return EndingScene(*this, *thisDC);
+    if (name == "TimeOverGameOver") return TimeOverGameOver(*this, *thisDC);
+    if (name == "CaughtGameOver") return CaughtGameOver(*this, *thisDC);
     return {};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ class CutsceneCharacter;
 class ClosetDoorScript;
 class DialogControl;
 class DoorScript;
+struct CutsceneLines;
 
 // The scene director: runs the title screen, watches the skip key during the intro, swings the
 // front door open when told, and carries the night's cutscenes. Registers itself on the hub at
@@ -32,6 +34,8 @@ public:
     bool CanSkip = false;
     bool ShowSkipPrompt = false;
     engine::Ref<engine::GameObject> skipp;
+    // What the cutscenes say; the scene supplies it.
+    std::shared_ptr<const CutsceneLines> Lines;
 
     // Called back when a rewarded video closes; only reports how it went.
     void CompleteMethod(bool completed, const std::string& advertiser);

@@ -1,0 +1,121 @@
+#include "game/scenes/TimeOverGameOver.hpp"
+
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/nav/NavAgent.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/Light.hpp"
+#include "game/core/MainControl.hpp"
+#include "game/player/ControllerMK.hpp"
+#include "game/scenes/CutsceneLines.hpp"
+#include "game/scenes/CutsceneSteps.hpp"
+#include "game/scenes/SceneControl.hpp"
+#include "game/ui/DialogControl.hpp"
+#include "game/world/CutsceneCharacter.hpp"
+#include "game/world/PositionalLerpScript.hpp"
+#include "game/world/TrackPlayerScript.hpp"
+
+namespace rudire {
+
+namespace {
+
+using Beep = CutsceneSteps::Beep;
+using engine::EndOfFrame;
+using engine::Seconds;
+
+constexpr int kFrontDoorLight = 2;
+constexpr engine::Vector3 kPeekingIn{0, -0.586f, 21.147f};
+constexpr engine::Vector3 kThroughTheDoor{0.675f, -0.586f, 20.549f};
+
+}  // namespace
+
+engine::Sequence TimeOverGameOver(SceneControl& director, DialogControl& dc) {
+    MainControl& hub = *MainControl::MCtrl;
+    CutsceneSteps steps(hub, dc);
+    const TimeOverLines& say = director.Lines->TimeOver;
+    TrackPlayerScript& bank = *hub.TrackPlayer;
+    CutsceneCharacter& guy = *director.TheGuy;
+
+    bank.AmbianceIndexNo = -1;
+    hub.ActiveController->xValueCutsceneValue = 0;
+    dc.FadeSpeed = 7;
+    dc.FadeOut = true;
+    while (!dc.ScreenIsOut)
+        co_await EndOfFrame{};
+    dc.ScreenOut();
+    guy.gameObject().SetActive(true);
+    co_await EndOfFrame{};
+
+    co_await EndOfFrame{};
+
+    guy.AC->SetTrigger("Door Peek");
+    // From here on only his transform moves him.
+    engine::Destroy(*guy.NMA);
+    hub.MainLights[kFrontDoorLight]->SetEnabled(true);
+    co_await EndOfFrame{};
+
+    guy.transform().SetPosition(kPeekingIn);
+    guy.transform().SetEulerAngles({0, 180, 0});
+    hub.Cutscene = true;
+    steps.CreateCameraTarget();
+    steps.CameraTo({0, 1.752217f, 2.788034f}, {9.385f, 3.009f, 0});
+    steps.Snap();
+    co_await Seconds{1};
+
+    hub.ActiveController->gameObject().SetActive(false);
+    steps.Speeds(0.4f, 0.4f);
+    dc.FadeOut = false;
+    dc.FadeSpeed = 4;
+    steps.CameraTo({0.4332187f, 1.730447f, 18.21035f}, {-0.584f, 12.288f, 0});
+    co_await Seconds{2};
+
+    steps.Speaker("");
+    co_await Seconds{0.75f};
+
+    steps.NarrationLine(say.Midnight, Beep::No);
+    co_await Seconds{0.25f};
+    co_await steps.Click();
+    director.DoorOpen = true;
+    steps.PlaySound(bank.DoorOpen, 0.8f);
+    steps.NarrationLine(say.DoorOpens, Beep::Yes);
+    co_await Seconds{0.25f};
+    co_await steps.Click();
+    steps.CloseBox();
+    co_await Seconds{2.25f};
+
+    auto& walkIn = guy.gameObject().AddComponent<PositionalLerpScript>();
+    walkIn.TargetPosition = kThroughTheDoor;
+    walkIn.LerpSpeed = 0.6f;
+    co_await Seconds{0.25f};
+
+    guy.AC->SetTrigger("Peek Start");
+    steps.PlaySound(bank.CaughtSound, 0.9f);
+    co_await Seconds{3.1f};
+
+    dc.ScreenOut();
+    co_await Seconds{2};
+
+    steps.Speaker("");
+    co_await Seconds{0.75f};
+
+    steps.NarrationLine(say.Searches, Beep::No);
+    co_await Seconds{0.25f};
+    co_await steps.Click();
+    steps.NarrationLine(say.Thud, Beep::Yes);
+    co_await Seconds{0.25f};
+    steps.PlaySound(bank.CaneHit, 0.6f);
+    for (const std::string* line :
+         {&say.Dots, &say.Hospital, &say.CarriedOn, &say.Cane, &say.Doctor, &say.Christmas}) {
+        co_await steps.Click();
+        steps.NarrationLine(*line, Beep::Yes);
+        co_await Seconds{0.25f};
+    }
+    co_await steps.Click();
+    steps.CloseBox();
+    co_await Seconds{1};
+
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex());
+}
+
+}  // namespace rudire
