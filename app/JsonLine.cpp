@@ -150,4 +150,37 @@ JsonLine& JsonLine::Vector(std::string_view key, const engine::Vector3& value) {
     return *this;
 }
 
+JsonLine& JsonLine::Ints(std::string_view key, const std::vector<int>& values) {
+    Key(key);
+    body_ += '[';
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) body_ += ',';
+        body_ += std::to_string(values[i]);
+    }
+    body_ += ']';
+    return *this;
+}
+
+JsonLine& JsonLine::Numbers(std::string_view key, std::initializer_list<double> values) {
+    Key(key);
+    body_ += '[';
+    for (const double value : values) {
+        if (body_.back() != '[') body_ += ',';
+        body_ += FormatNumber(value);
+    }
+    body_ += ']';
+    return *this;
+}
+
+JsonLine& JsonLine::Objects(std::string_view key, const std::vector<JsonLine>& items) {
+    Key(key);
+    body_ += '[';
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) body_ += ',';
+        body_ += items[i].str();
+    }
+    body_ += ']';
+    return *this;
+}
+
 }  // namespace rudire::app

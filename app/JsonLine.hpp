@@ -1,7 +1,9 @@
 #pragma once
 // One JSON object built field by field, written as one line of the trace.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.hpp"
 
@@ -17,6 +19,10 @@ public:
     JsonLine& Seconds(std::string_view key, double value);
     JsonLine& String(std::string_view key, std::string_view value);
     JsonLine& Vector(std::string_view key, const engine::Vector3& value);
+    // Arrays of numbers, each written as Number writes it, and of objects.
+    JsonLine& Numbers(std::string_view key, std::initializer_list<double> values);
+    JsonLine& Objects(std::string_view key, const std::vector<JsonLine>& items);
+    JsonLine& Ints(std::string_view key, const std::vector<int>& values);
 
     // The object with its closing brace, without a line break.
     std::string str() const { return body_.empty() ? "{}" : body_ + "}"; }

@@ -6,7 +6,8 @@
 
 #include "app/InputScript.hpp"
 #include "app/Trace.hpp"
-#include "content/MinimalMainScene.hpp"
+#include "content/BootScene.hpp"
+#include "content/MainScene.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 
@@ -14,12 +15,12 @@ namespace rudire::app {
 
 namespace {
 
+constexpr int kBootScene = 0;
 constexpr int kMainScene = 1;
-// There is no boot scene yet, so a run starts in the main scene.
-constexpr int kFirstScene = kMainScene;
 
 void RegisterScenes(engine::Engine& engine) {
-    engine.RegisterScene(kMainScene, content::BuildMinimalMainScene);
+    engine.RegisterScene(kBootScene, content::BuildBootScene);
+    engine.RegisterScene(kMainScene, content::BuildMainScene);
 }
 
 bool PrepareDataFolder(const std::filesystem::path& folder) {
@@ -70,7 +71,7 @@ void Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const 
     std::optional<Trace> trace;
     if (traceOut) trace.emplace(engine, *traceOut, options_.traceEvery);
     RegisterScenes(engine);
-    engine.LoadSceneNow(kFirstScene);
+    engine.LoadSceneNow(kBootScene);
     const std::optional<long> limit = FrameLimit();
     const auto frameTime = static_cast<float>(options_.frameTime);
     for (long n = 0; (!limit || n < *limit) && !engine::Application::quitRequested(); ++n) {

@@ -1,8 +1,9 @@
 #pragma once
 // The run's trace: JSON lines, each with "f" (frame count), "t" (unscaled seconds at the start of
-// frame f) and a "type": state, log, seq, sound and scene.
+// frame f) and a "type": state, log, seq, sound, scene, ui and puzzle.
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "app/JsonLine.hpp"
@@ -28,11 +29,15 @@ private:
     void Emit(const JsonLine& line);
     void AfterFrame();
     void SequenceChanged(const engine::Component& owner, std::string_view name, bool started);
+    void PuzzleAccepted();
+    void WidgetsMayHaveChanged();
 
     engine::Engine& engine_;
     std::ostream& out_;
     int every_;
     double frameStart_;
+    // The shown widgets as last reported; none at first.
+    std::string widgets_;
     int logListener_;
     int soundListener_;
     // The engine's hook lists cannot drop an entry; ours stop acting once this is gone.

@@ -2,10 +2,14 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
+#include "game/puzzle/RoomScript.hpp"
+#include "game/puzzle/RoomsMainScript.hpp"
 #include "game/ui/DialogControl.hpp"
+#include "game/ui/MainMenuButton.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
 namespace rudire::app {
@@ -68,6 +72,31 @@ void AddMainCamera(JsonLine& line) {
         .Number("camYaw", cam->transform().eulerAngles().y);
 }
 
+std::string_view KindName(engine::WidgetKind kind) {
+    switch (kind) {
+        case engine::WidgetKind::Slider:
+            return "slider";
+        case engine::WidgetKind::Toggle:
+            return "toggle";
+        default:
+            return "button";
+    }
+}
+
+JsonLine WidgetFields(const engine::ClickableWidget& widget) {
+    const engine::GameObject& go = *widget.object;
+    const auto* label = go.GetComponentInChildren<engine::Text>();
+    JsonLine line;
+    line.String("name", go.name)
+        .String("text", label ? std::string_view(label->text) : std::string_view())
+        .String("kind", KindName(widget.kind));
+    if (const auto* menu = go.GetComponent<MainMenuButton>())
+        line.Int("index", menu->ButtonIndexNumber);
+    const engine::Rect& r = widget.rect;
+    line.Numbers("rect", {r.x, r.y, r.width, r.height});
+    return line;
+}
+
 }  // namespace
 
 // Fields follow the order of the trace format; a new field goes in its place here.
@@ -79,6 +108,22 @@ void AddStateFields(JsonLine& line, engine::Engine& engine) {
     if (hub) AddHubParts(line, *hub);
     if (hub && hub->ActiveController) AddRudire(line, *hub->ActiveController);
     AddMainCamera(line);
+}
+
+std::vector<JsonLine> ShownWidgets(engine::Engine& engine) {
+    std::vector<JsonLine> widgets;
+    for (const engine::ClickableWidget& widget : engine::ShownClickables(engine.scene()))
+        widgets.push_back(WidgetFields(widget));
+    return widgets;
+}
+
+void AddPuzzleFields(JsonLine& line, const RoomsMainScript& rms) {
+    std::vector<int> effects;
+    for (const auto& room : rms.AllRooms)
+        effects.push_back(room->RoomEffectNo);
+    line.Ints("effects", effects)
+        .Ints("order", rms.OrderedClueList)
+        .Int("attempts", rms.CalculationsAttempts);
 }
 
 }  // namespace rudire::app

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include "content/House.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/nav/NavMesh.hpp"
+#include "engine/nav/NavMeshSystem.hpp"
 
 namespace {
 
@@ -34,6 +37,25 @@ void BM_BakeFloorPlan(benchmark::State& state) {
     state.counters["tiles"] = mesh.tileCount();
 }
 BENCHMARK(BM_BakeFloorPlan)->Unit(benchmark::kMillisecond);
+
+// The whole house with its eleven guest rooms, for an agent of Rudire's size, as the main
+// scene bakes it when it loads.
+void BM_BakeTheHouse(benchmark::State& state) {
+    engine::Engine e;
+    e.RegisterScene(0, [](engine::Scene& s) { rudire::content::BuildHouse(s); });
+    e.LoadSceneNow(0);
+    const NavBuildInput input = engine::NavMeshSystem::CollectStaticGeometry(e.scene());
+    engine::NavBuildSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.agentHeight = 2.45f;
+    NavMesh mesh;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mesh.Bake(input, settings));
+    state.counters["boxes"] = static_cast<double>(input.boxes.size());
+    state.counters["polys"] = mesh.polyCount();
+    state.counters["tiles"] = mesh.tileCount();
+}
+BENCHMARK(BM_BakeTheHouse)->Unit(benchmark::kMillisecond);
 
 // A door-sized obstacle switched on and off, as a cutscene does.
 void BM_ToggleObstacle(benchmark::State& state) {

@@ -145,9 +145,14 @@ void BuildTitle(GameObject& canvas, DialogControl& dc) {
 
 void BuildControlsScreen(GameObject& canvas, DialogControl& dc) {
     dc.ControlsOBJ = &AddScreen(canvas, "ControlsOBJ", false);
-    AddText(*dc.ControlsOBJ, "ControlsText", {340, 160, 600, 360},
-            "Move: WASD or the left stick\nLook: mouse or the right side of the screen\n"
-            "Run: Left Shift\nCrouch: Left Control\nInteract: left click\nPause: Escape");
+    AddText(*dc.ControlsOBJ, "ControlsText", {240, 140, 800, 440},
+            "Keyboard and mouse: move with WASD or the arrows, look with the mouse, run with "
+            "Left Shift, crouch with Left Control, open with the left button, pause with Escape, "
+            "skip the intro with X.\n\n"
+            "Gamepad: move with the left stick, look with the right stick, run with the left "
+            "shoulder, crouch with B, open with A, pause with Start, skip with Y.\n\n"
+            "Touch: drag on the left half to move, on the right half to look; the buttons run, "
+            "crouch, open, pause and skip.");
 }
 
 void BuildDirector(engine::Scene& scene, GameObject& canvas) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -62,6 +63,27 @@ public:
     bool CanSpawnDaduzo = true;
     engine::Ref<engine::GameObject> ActiveHidingDaduzo;
     engine::Ref<engine::Camera> RenderTextureCamera;
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    // At lights out every mirror but the broken one goes dark.
+    void MirrorOff();
+
+protected:
+    engine::Sequence MakeSequence(std::string_view name) override;
+
+private:
+    engine::Sequence ClocksFlashing();
+    engine::Sequence DaduzoHideWait();
+
+    void ShowDoorNumber();
+    void SortAreas();
+    void SortLights();
+    void FadeRoomLight(bool lightsOut);
+    void SwitchBathroom(bool lightsOut);
+    void WatchForHiding();
+    void ChangeStatic();
 };
 
 }  // namespace rudire

@@ -42,6 +42,10 @@ public:
 
 protected:
     engine::Sequence MakeSequence(std::string_view name) override;
+
+private:
+    engine::Sequence SetClueOrder();
+    engine::Sequence FailsafeThatProbablyDoesNotWork();
 };
 
 }  // namespace rudire

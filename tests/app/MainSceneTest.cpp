@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Trace.hpp"
-#include "content/MinimalMainScene.hpp"
+#include "content/MainScene.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/Animator.hpp"
@@ -37,7 +37,7 @@ protected:
         fs::create_directories(data_);
         engine::Application::SetPersistentDataPath(data_);
         engine::Debug::SetEchoToStderr(false);
-        engine_.RegisterScene(1, content::BuildMinimalMainScene);
+        engine_.RegisterScene(1, content::BuildMainScene);
     }
     ~MainSceneFixture() override {
         engine::Debug::SetEchoToStderr(true);

@@ -120,7 +120,8 @@ TEST_F(RunnerBinary, FiveSecondsWriteTheSettingsTheLogAndTheTrace) {
         if (type == "log") logs.push_back(line["msg"].string);
         if (type == "sound") sounds.push_back(line["clip"].string);
     }
-    EXPECT_EQ(scenes, std::vector<double>{1});
+    // The boot scene hands over to the main scene in the first frame.
+    EXPECT_EQ(scenes, (std::vector<double>{0, 1}));
     EXPECT_NE(std::find(logs.begin(), logs.end(), "Saving Data!"), logs.end());
     // The sound bank starts both ambiance loops, silent.
     EXPECT_EQ(sounds, (std::vector<std::string>{"NormalAmbiance", "LightsOutAmbiance"}));

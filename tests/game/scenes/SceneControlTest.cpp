@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/MinimalMainScene.hpp"
+#include "content/MainScene.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
@@ -57,7 +57,7 @@ private:
     }
 };
 
-// The shipped main scene with its director replaced by the stand-in, and optionally a puzzle.
+// The shipped hub with its director replaced by the stand-in, and optionally a puzzle.
 class SceneControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,7 +76,7 @@ protected:
 
     void Build(bool withPuzzle) {
         sim.Build([this, withPuzzle](engine::Scene& s) {
-            content::BuildMinimalMainScene(s);
+            content::BuildHub(s);
             // Kept from its start, so only the stand-in runs the title.
             s.Find("SceneControl")->GetComponent<SceneControl>()->SetEnabled(false);
             engine::GameObject& go = s.CreateObject("Director");

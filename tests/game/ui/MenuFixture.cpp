@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "content/MinimalMainScene.hpp"
+#include "content/MainScene.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
@@ -35,7 +35,7 @@ void MenuFixture::TearDown() {
 
 void MenuFixture::Load() {
     started_.clear();
-    sim.Build(content::BuildMinimalMainScene);
+    sim.Build(content::BuildMainScene);
 }
 
 void MenuFixture::RunTitle() {

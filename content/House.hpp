@@ -1,0 +1,73 @@
+#pragma once
+// The house: one floor at y = 0. Rudire's sitting room lies at the south end of a long hallway
+// that runs north to the front door, with the eleven guest rooms along it. From the sitting room
+// a passage runs east past her bedroom door to the broom closet at its end.
+//
+// Plan (metres, x east, z north): sitting room x -4.2..2.6, z -36.6..-30.9; passage x 2.6..9.3,
+// z -34..-30.9, the bedroom door in its south wall at x 3.15..4.45; bedroom below it, x -1..6.5,
+// z -43.2..-36.7, with its wing x 2.7..6.5 up to the door; closet x 9.4..11.4, z -33.3..-31.5,
+// its door in the passage's end wall at z -33..-31.8; hallway x -1.3..1.3 from the sitting room
+// to the front door at z = 20.85, whose opening is x -0.6..0.6; a porch outside it.
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
+
+namespace engine {
+class GameObject;
+class Light;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace rudire {
+class ClosetDoorScript;
+class DoorScript;
+class RoomScript;
+}  // namespace rudire
+
+namespace rudire::content {
+
+// Where the night's scenes happen, in world coordinates.
+namespace house {
+// Rudire's armchair in the sitting room, facing yaw 0, up the hallway.
+inline constexpr engine::Vector3 kRudireChair{0, 0, -35.144f};
+// Just outside her bedroom door, where she comes out of it.
+inline constexpr engine::Vector3 kBedroomDoorStep{3.756342f, 0, -33.38324f};
+// The foot of the hallway, where she stands and calls up the house.
+inline constexpr engine::Vector3 kFootOfHallway{0.929f, 0, -32.047f};
+// Behind her there: where the first gift is set down, under the spot the arm reaches.
+inline constexpr engine::Vector3 kFirstGiftSpot{1.056f, 0, -34.252f};
+inline constexpr engine::Vector3 kBeforeTheCloset{6.044f, 0, -32.41f};
+inline constexpr engine::Vector3 kInsideTheCloset{10.593f, 0, -32.3767f};
+inline constexpr engine::Vector3 kOutOfTheCloset{7.302f, 0, -32.3767f};
+inline constexpr engine::Vector3 kUpTheHallway{0.05213603f, 0, -6.603832f};
+inline constexpr engine::Vector3 kBedside{1.570267f, 0, -41.90445f};
+// Where Rudire is put back when she leaves the floor.
+inline constexpr engine::Vector3 kRecoveryPoint{0, 0, 15.705f};
+// Inside the front door, on the hallway floor.
+inline constexpr engine::Vector3 kFrontDoorArea{0.3f, 0, 19.4f};
+// The porch outside the front door lies lower than the floor; the intruder peeks in from it.
+inline constexpr float kPorchLevel = -0.586f;
+inline constexpr engine::Vector3 kFrontDoorPeek{0, kPorchLevel, 21.147f};
+inline constexpr int kGuestRooms = 11;
+}  // namespace house
+
+struct House {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<DoorScript> rudireDoor;
+    // The closet door leaf; the scene director looks for it among its children.
+    engine::Ref<ClosetDoorScript> closet;
+    // The front door's hinge: it turns from rest to yaw 216.5 to swing the door inward.
+    engine::Ref<engine::Transform> frontDoor;
+    // By RoomIndexNo.
+    std::vector<engine::Ref<RoomScript>> rooms;
+    // Ceiling lights: the sitting room, the hallway's south end, the hallway by the front door,
+    // the hallway's middle, the bedroom, and the passage by the closet.
+    std::vector<engine::Ref<engine::Light>> mainLights;
+};
+
+// Builds the floor, walls, doors, guest rooms and ceiling lights at the scene root.
+House BuildHouse(engine::Scene& scene);
+
+}  // namespace rudire::content
