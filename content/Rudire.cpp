@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
+#include "game/core/Layers.hpp"
 #include "game/player/BlinkScript.hpp"
 #include "game/player/ControllerMK.hpp"
 
@@ -40,7 +41,6 @@ constexpr float kStandingHead = 1.55f;
 constexpr float kCrouchedHead = 1.05f;
 constexpr FigureSize kSize{kStandingHead, 0.03f, 0.74f, 0.57f, 0.2f,
                            0.5f,          0.1f,  0.8f,  0.19f, 0.055f};
-constexpr int kRudireLayer = 6;
 constexpr float kBodyHeight = 1.7f;
 constexpr float kBodyRadius = 0.3f;
 constexpr float kSeatHeight = 0.5f;
@@ -238,7 +238,7 @@ GameObject& BuildCandle(GameObject& hand, rudire::ControllerMK& controller) {
     GameObject& candle = AddPart(hand, "HeldCandle", {0, -0.015f, 0.04f});
     // Solid, so that it lands on the floor when she drops it; while she holds it, it is part of
     // her and on her layer, so neither her body nor her rays meet it.
-    candle.layer = kRudireLayer;
+    candle.layer = layers::kRudire;
     auto& solid = candle.AddComponent<engine::CapsuleCollider>();
     solid.radius = 0.025f;
     solid.height = 0.16f;

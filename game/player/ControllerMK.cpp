@@ -12,6 +12,7 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "game/core/Layers.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/BlinkScript.hpp"
 #include "game/puzzle/GiftScript.hpp"
@@ -26,15 +27,14 @@ namespace rudire {
 
 namespace {
 
-constexpr int kRudireLayer = 6;
-constexpr int kInteractableLayer = 7;
 constexpr int LayerBit(int layer) {
     return 1 << layer;
 }
 // The hover ray sees past opened gifts (1), Rudire herself (6) and trigger volumes (9).
-constexpr int kHoverMask = ~(LayerBit(1) | LayerBit(kRudireLayer) | LayerBit(9));
+constexpr int kHoverMask =
+    ~(LayerBit(layers::kPassedOver) | LayerBit(layers::kRudire) | LayerBit(layers::kTriggers));
 // The click ray also sees past layer 8, so props in front of a door do not block the click.
-constexpr int kClickMask = kHoverMask & ~LayerBit(8);
+constexpr int kClickMask = kHoverMask & ~LayerBit(layers::kClickThrough);
 static_assert(kHoverMask == -579 && kClickMask == -835);
 
 constexpr engine::Vector3 kStandingCamPoint{0, 2.294f, 0.2525f};
@@ -93,7 +93,7 @@ void ControllerMK::Start() {
     Hub().ActiveController = this;
     ActiveCamPosition = kStandingCamPoint;
     CrouchedCamPosition = kCrouchedCamPoint;
-    gameObject().layer = kRudireLayer;
+    gameObject().layer = layers::kRudire;
     RaycastLength = kStartRaycastLength;
     AS->maxDistance = kStepsMaxDistance;
     DefaultCamPosition = ActiveCamPosition;
@@ -162,7 +162,7 @@ void ControllerMK::ReadInput(MainControl& hub) {
     const engine::Transform& cam = PlayerCam->transform();
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(cam.position(), cam.forward(), RaycastLength, kHoverMask, hit) &&
-        hit.collider->gameObject().layer == kInteractableLayer) {
+        hit.collider->gameObject().layer == layers::kInteractable) {
         hub.OnInteractable = true;
     }
     if (engine::Input::GetMouseButtonUp(0)) Click(hub);

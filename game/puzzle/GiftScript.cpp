@@ -7,6 +7,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/core/Layers.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/scenes/SceneControl.hpp"
@@ -17,9 +18,6 @@
 namespace rudire {
 
 namespace {
-constexpr int kInteractableLayer = 7;
-// The interaction ray ignores it, so an opened box cannot be opened again.
-constexpr int kOpenedLayer = 1;
 constexpr int kBowChild = 1;
 constexpr int kNoteChild = 3;
 constexpr float kNoteTilt = -35.521f;
@@ -68,7 +66,7 @@ void GiftScript::Start() {
     BowString = transform().GetChild(kBowChild)->GetComponent<engine::SkinnedMeshRenderer>();
     NoteTransform = transform().GetChild(kNoteChild);
     NoteOffset = {0, 0.15f, 0.1f};
-    gameObject().layer = kInteractableLayer;
+    gameObject().layer = layers::kInteractable;
 }
 
 void GiftScript::Update() {
@@ -124,7 +122,8 @@ engine::Sequence GiftScript::PresentOpenCoroutine() {
     // The lights-out event keeps control until it ends.
     if (!hub.Cutscene && rms.BoxesOpened != kLightsOutAt) hub.PlayerControl = true;
     if (rms.BoxesOpened == kLightsOutAt) hub.SC->StartSequence("LightsOut");
-    gameObject().layer = kOpenedLayer;
+    // The rays pass over it now, so it cannot be opened again.
+    gameObject().layer = layers::kPassedOver;
     if (first) co_return;
     RemoveNote(PreviousGift(rms));
     ++rms.BoxesOpened;

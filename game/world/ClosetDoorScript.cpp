@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/core/Layers.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
@@ -10,13 +11,12 @@
 namespace rudire {
 
 namespace {
-constexpr int kInteractableLayer = 7;
 constexpr float kOpenRate = 0.7f;
 const engine::Vector3 kOpenEuler{0, 40.2f, 0};
 }  // namespace
 
 void ClosetDoorScript::Start() {
-    gameObject().layer = kInteractableLayer;
+    gameObject().layer = layers::kInteractable;
 }
 
 // Once opened it stays open: nothing swings it back.

@@ -2,19 +2,19 @@
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
+#include "game/core/Layers.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
 namespace rudire {
 
 namespace {
-constexpr int kInteractableLayer = 7;
 constexpr float kOpenVolume = 0.8f;
 constexpr float kCloseVolume = 0.78f;
 }  // namespace
 
 void DoorScript::Start() {
-    gameObject().layer = kInteractableLayer;
+    gameObject().layer = layers::kInteractable;
     // Without a parent the local rotation is the world rotation.
     DefaultRotation = transform().localRotation;
     OpenRotation = engine::Euler(OpenEulerAngle);

@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.hpp"
+#include "game/core/Layers.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
 
 namespace rudire {
 
-namespace {
-constexpr int kTriggerLayer = 9;
-}  // namespace
-
 void TriggerAreaScript::Start() {
-    gameObject().layer = kTriggerLayer;
+    gameObject().layer = layers::kTriggers;
 }
 
 // Presence freezes while a dialogue, a gift or a cutscene has the player.
