@@ -46,6 +46,12 @@ uint32_t Seed(std::string_view option, std::string_view value) {
     return *n;
 }
 
+Outcome NightEnd(std::string_view option, std::string_view value) {
+    auto outcome = OutcomeFromName(value);
+    if (!outcome) BadValue(option, value, "ending, caught or timeover");
+    return *outcome;
+}
+
 struct OptionSpec {
     std::string_view name;
     bool takesValue;
@@ -66,6 +72,11 @@ constexpr OptionSpec kSpecs[] = {
     {"--trace-every", true,
      [](Options& o, Opt opt, Opt v) { o.traceEvery = static_cast<int>(WholeCount(opt, v, 1)); }},
     {"--data-dir", true, [](Options& o, Opt, Opt v) { o.dataDir = v; }},
+    {"--screenshot", true, [](Options& o, Opt, Opt v) { o.screenshot = v; }},
+    {"--at", true, [](Options& o, Opt opt, Opt v) { o.screenshotAt = Duration(opt, v, true); }},
+    {"--autoplay", false, [](Options& o, Opt, Opt) { o.autoplay = true; }},
+    {"--outcome", true, [](Options& o, Opt opt, Opt v) { o.outcome = NightEnd(opt, v); }},
+    {"--skip-intro", false, [](Options& o, Opt, Opt) { o.skipIntro = true; }},
     {"--help", false, [](Options& o, Opt, Opt) { o.help = true; }},
     {"--version", false, [](Options& o, Opt, Opt) { o.version = true; }},
 };
@@ -80,6 +91,18 @@ const OptionSpec& FindSpec(std::string_view arg) {
 void CheckCombination(const Options& o) {
     if (o.frames && o.seconds) throw UsageError("--frames and --seconds cannot be combined");
     if (o.traceEvery != 1 && o.trace.empty()) throw UsageError("--trace-every needs --trace");
+    if (o.autoplay && !o.headless) throw UsageError("--autoplay needs --headless");
+    if (!o.autoplay && (o.skipIntro || o.outcome != Outcome::Ending))
+        throw UsageError("--outcome and --skip-intro need --autoplay");
+    if (o.screenshot.empty() != !o.screenshotAt)
+        throw UsageError("--screenshot and --at go together");
+    if (!o.screenshot.empty() && o.headless) {
+        throw UsageError("--screenshot needs the window: it cannot be combined with --headless");
+    }
+    if (!o.screenshot.empty() && (o.frames || o.seconds)) {
+        throw UsageError(
+            "--screenshot ends the run: it cannot be combined with --frames or --seconds");
+    }
 }
 
 }  // namespace
@@ -112,6 +135,11 @@ std::string UsageText() {
            "  --trace FILE       write a JSON-lines trace to FILE\n"
            "  --trace-every N    write a state line every N frames (default 1)\n"
            "  --data-dir DIR     keep the settings file and the log in DIR\n"
+           "  --screenshot FILE  write the frame shown at --at to the PNG FILE, then stop\n"
+           "  --at S             seconds since the first frame, for --screenshot\n"
+           "  --autoplay         let the bot play a whole night (needs --headless)\n"
+           "  --outcome END      the night's end for the bot: ending, caught or timeover\n"
+           "  --skip-intro       the bot skips the intro with X\n"
            "  --help             show this help\n"
            "  --version          show the version\n"
            "Without --frames or --seconds the game runs until it quits.\n";

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BotOutcome.hpp"
+
 namespace rudire::app {
 
 struct Options {
@@ -21,6 +23,13 @@ struct Options {
     std::filesystem::path trace;
     int traceEvery = 1;
     std::optional<std::filesystem::path> dataDir;
+    // Write the frame that starts at screenshotAt seconds to this PNG file, then stop.
+    std::filesystem::path screenshot;
+    std::optional<double> screenshotAt;
+    // The bot plays the night to this end.
+    bool autoplay = false;
+    Outcome outcome = Outcome::Ending;
+    bool skipIntro = false;
     bool help = false;
     bool version = false;
 };

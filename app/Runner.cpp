@@ -1,9 +1,12 @@
 #include "app/Runner.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 
+#include "app/Autoplay.hpp"
+#include "app/GameWindow.hpp"
 #include "app/InputScript.hpp"
 #include "app/Trace.hpp"
 #include "content/BootScene.hpp"
@@ -17,6 +20,8 @@ namespace {
 
 constexpr int kBootScene = 0;
 constexpr int kMainScene = 1;
+// A bot that has not ended its night within an hour of game time is stuck.
+constexpr double kAutoplaySeconds = 3600;
 
 void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene(kBootScene, content::BuildBootScene);
@@ -40,6 +45,8 @@ bool PrepareDataFolder(const std::filesystem::path& folder) {
 
 std::optional<long> Runner::FrameLimit() const {
     if (options_.seconds) return std::lround(*options_.seconds / options_.frameTime);
+    if (options_.autoplay && !options_.frames)
+        return std::lround(kAutoplaySeconds / options_.frameTime);
     return options_.frames;
 }
 
@@ -61,28 +68,50 @@ bool Runner::OpenTrace(std::ofstream& file) const {
     return file.is_open();
 }
 
-void Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
+int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
     InputScript script(std::move(events));
     engine::EngineConfig config;
     if (options_.seed) config.seed = *options_.seed;
     engine::Engine engine(config);
     engine.input().AddSource(script);
+    std::optional<Autoplay> bot;
+    if (options_.autoplay) {
+        bot.emplace(engine,
+                    AutoplayPlan{.outcome = options_.outcome, .skipIntro = options_.skipIntro},
+                    std::cout);
+        engine.input().AddSource(*bot);
+    }
     // Made before the first load, so the trace sees the load's log lines and sequences.
     std::optional<Trace> trace;
     if (traceOut) trace.emplace(engine, *traceOut, options_.traceEvery);
     RegisterScenes(engine);
+    // Made after the engine, so that its input devices leave the engine before it goes.
+    std::unique_ptr<GameWindow> window;
+    if (!options_.headless) {
+        window = GameWindow::Open(options_);
+        // A screenshot without a picture is a failed run; a game without one still plays.
+        if (!window && !options_.screenshot.empty()) return 1;
+        if (!window) std::cerr << "rudire: running headless\n";
+    }
+    if (window) window->Attach(engine);
     engine.LoadSceneNow(kBootScene);
     const std::optional<long> limit = FrameLimit();
     const auto frameTime = static_cast<float>(options_.frameTime);
-    for (long n = 0; (!limit || n < *limit) && !engine::Application::quitRequested(); ++n) {
-        engine.Step(frameTime);
+    const auto wallStart = std::chrono::steady_clock::now();
+    long n = 0;
+    for (; (!limit || n < *limit) && !engine::Application::quitRequested() && !(bot && bot->done());
+         ++n) {
+        engine.Step(window ? window->BeginFrame(engine) : frameTime);
+        if (window && !window->EndFrame(n)) break;
     }
+    if (bot) {
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+        return AutoplayVerdict(*bot, options_.outcome, n, wall.count(), std::cout);
+    }
+    return window ? window->Finish() : 0;
 }
 
 int Runner::Run() {
-    if (!options_.headless) {
-        std::cerr << "rudire: this build has no window yet; running headless\n";
-    }
     std::vector<InputEvent> events;
     if (!ReadInput(events)) return 2;
     const auto folder = options_.dataDir.value_or(engine::Application::DefaultDataPath());
@@ -90,9 +119,9 @@ int Runner::Run() {
     std::ofstream traceFile;
     if (!OpenTrace(traceFile)) return 1;
     engine::Debug::SetFile(folder / "rudire.log");
-    Play(std::move(events), traceFile.is_open() ? &traceFile : nullptr);
+    const int code = Play(std::move(events), traceFile.is_open() ? &traceFile : nullptr);
     engine::Debug::SetFile({});
-    return 0;
+    return code;
 }
 
 }  // namespace rudire::app

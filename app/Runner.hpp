@@ -23,7 +23,8 @@ private:
     std::optional<long> FrameLimit() const;
     bool ReadInput(std::vector<InputEvent>& events) const;
     bool OpenTrace(std::ofstream& file) const;
-    void Play(std::vector<InputEvent> events, std::ostream* traceOut) const;
+    // Returns the exit code.
+    int Play(std::vector<InputEvent> events, std::ostream* traceOut) const;
 
     Options options_;
 };

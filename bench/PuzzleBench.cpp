@@ -131,6 +131,9 @@ void BM_ClueAttempt(benchmark::State& state) {
         attempts += rms.CalculationsAttempts + (accepted ? 1 : 0);
         rms.StopSequence("FailsafeThatProbablyDoesNotWork");
         rms.StopSequence("SetClueOrder");
+        // An accepted batch leaves its first note; the next search would remove it too, and
+        // left alone they would pile up on the canvas over the run.
+        if (rms.InitialClue->NoteTxt) engine::Destroy(rms.InitialClue->NoteTxt->gameObject());
         scene.RemoveDestroyed();
         scene.sequences().Compact();
     }
@@ -165,18 +168,23 @@ double Percentile(std::vector<int> values, double p) {
     return values[index];
 }
 
-// Frames stepped from the scene's start until the chain is accepted, the first frame included, one
-// night per seed, as a night really starts: set-up, search and all.
+// Frames stepped from a search's start until it accepts a chain, the first included, over many
+// seeds. The generator is reseeded on one night rather than a night built per seed: the search's
+// draws alone decide the count, and building the house a thousand times would take minutes.
 void BM_FramesToAcceptance(benchmark::State& state) {
     const int seeds = static_cast<int>(state.range(0));
+    Night night(1);
+    RoomsMainScript& rms = night.rms();
     std::vector<int> frames, attempts;
     for (auto _ : state) {
         frames.clear();
         attempts.clear();
         for (int seed = 1; seed <= seeds; ++seed) {
-            Night night(static_cast<uint32_t>(seed));
-            frames.push_back(night.framesToAccept());
-            attempts.push_back(night.rms().CalculationsAttempts);
+            night.engine().random().Seed(static_cast<uint32_t>(seed));
+            rms.CalculationsAttempts = 0;
+            rms.StartSequence("SetClueOrder");
+            frames.push_back(night.StepWhileSearching());
+            attempts.push_back(rms.CalculationsAttempts);
         }
     }
     state.counters["frames_median"] = Percentile(frames, 0.5);

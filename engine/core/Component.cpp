@@ -46,6 +46,7 @@ void Component::StartSequence(std::string_view name) {
     if (!sequence) {
         Debug::LogError(ClassName() + " has no sequence \"" + std::string(name) + "\"");
     }
+    startedSequence_ = true;
     gameObject_->scene().sequences().Start(*this, name, std::move(sequence));
 }
 

@@ -78,6 +78,8 @@ private:
     bool awoken_ = false;
     // OnDestroy has run; the component is about to be freed.
     bool destroyed_ = false;
+    // Lets teardown skip the scheduler for the many components that never start a sequence.
+    bool startedSequence_ = false;
 };
 
 namespace detail {

@@ -9,6 +9,8 @@ GameObject::GameObject(Scene& scene, std::string objectName)
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
     transform_ = t.get();
+    // Nearly every object gets a component besides its transform.
+    components_.reserve(2);
     components_.push_back(std::move(t));
 }
 

@@ -6,24 +6,38 @@ namespace engine {
 
 namespace {
 thread_local RefRemap* gActiveRemap = nullptr;
-}
+// An object, its transform and a few components.
+constexpr size_t kTypicalParts = 8;
+}  // namespace
 
 Object::Object() : life_(std::make_shared<Life>(Life{this})) {}
 Object::Object(const Object&) : Object() {}
-Object::~Object() { life_->target = nullptr; }
+Object::~Object() {
+    life_->target = nullptr;
+}
 
 RefBase::RefBase(const Object* o) : life_(o ? o->life() : nullptr) {}
 
-RefBase::RefBase(const RefBase& other) : life_(other.life_) { RefRemap::Track(this); }
+RefBase::RefBase(const RefBase& other) : life_(other.life_) {
+    RefRemap::Track(this);
+}
 
 RefBase::RefBase(RefBase&& other) noexcept : life_(std::move(other.life_)) {
     RefRemap::Track(this);
 }
 
-RefBase::~RefBase() { RefRemap::Untrack(this); }
+RefBase::~RefBase() {
+    RefRemap::Untrack(this);
+}
 
-RefRemap::RefRemap() : outer_(gActiveRemap) { gActiveRemap = this; }
-RefRemap::~RefRemap() { gActiveRemap = outer_; }
+RefRemap::RefRemap() : outer_(gActiveRemap) {
+    // Most copies are an object or two: one allocation covers them.
+    map_.reserve(kTypicalParts);
+    gActiveRemap = this;
+}
+RefRemap::~RefRemap() {
+    gActiveRemap = outer_;
+}
 
 void RefRemap::Track(RefBase* ref) {
     if (gActiveRemap && ref->life_) gActiveRemap->refs_.push_back(ref);

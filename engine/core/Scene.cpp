@@ -68,7 +68,7 @@ void Scene::ActivationChanged(GameObject& go, bool wasActive) {
             if (c->enabled()) c->OnEnable();
         } else {
             if (c->enabled()) c->OnDisable();
-            sequences_.StopAll(*c);
+            StopSequencesOf(*c);
         }
     }
 }
@@ -99,7 +99,8 @@ GameObject& Scene::CloneHierarchy(const GameObject& original, Transform* parent,
     remap.Map(original, copy);
     remap.Map(original.transform(), t);
     for (const auto& c : original.components()) {
-        if (dynamic_cast<const Transform*>(c.get())) continue;
+        // Its transform was made with the copy; compared by address, as every copy passes here.
+        if (c.get() == &original.transform()) continue;
         std::unique_ptr<Component> clone = c->Clone();
         remap.Map(*c, *clone);
         copy.Attach(std::move(clone));
@@ -167,7 +168,11 @@ void Scene::CallDestroy(Component& c) {
         c.OnDestroy();
     }
     // Last, so a sequence started by OnDestroy cannot outlive the component.
-    sequences_.StopAll(c);
+    StopSequencesOf(c);
+}
+
+void Scene::StopSequencesOf(Component& c) {
+    if (c.startedSequence_) sequences_.StopAll(c);
 }
 
 template <class Pred>
@@ -187,7 +192,7 @@ void Scene::RemoveDestroyed() {
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 go->ForEachInHierarchy(true, [&](const GameObject& g) {
                     for (const auto& c : g.components())
-                        if (!dynamic_cast<Transform*>(c.get())) CallDestroy(*c);
+                        if (c.get() != &g.transform()) CallDestroy(*c);
                     return true;
                 });
                 go->transform().Unlink();

@@ -92,6 +92,7 @@ private:
     void WakeUp(Component& c);
     void MarkDestroyed(GameObject& go);
     void CallDestroy(Component& c);
+    void StopSequencesOf(Component& c);
     // Copies with Awake held back; the caller places the copy, then ends the load.
     GameObject& CloneRoot(const GameObject& original, Transform* parent);
     GameObject& CloneHierarchy(const GameObject& original, Transform* parent, RefRemap& remap);

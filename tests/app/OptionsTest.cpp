@@ -24,6 +24,8 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_TRUE(o.trace.empty());
     EXPECT_EQ(o.traceEvery, 1);
     EXPECT_FALSE(o.dataDir);
+    EXPECT_TRUE(o.screenshot.empty());
+    EXPECT_FALSE(o.screenshotAt);
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(o.version);
 }
@@ -48,6 +50,10 @@ TEST(Options, ReadsEveryOption) {
         {{"--trace", "t", "--trace-every", "30"},
          [](const Options& o) { return o.traceEvery == 30; }},
         {{"--data-dir", "/tmp/x"}, [](const Options& o) { return o.dataDir == "/tmp/x"; }},
+        {{"--screenshot", "t.png", "--at", "2.5"},
+         [](const Options& o) { return o.screenshot == "t.png" && o.screenshotAt == 2.5; }},
+        {{"--at", "0", "--screenshot", "t.png", "--input", "i.txt"},
+         [](const Options& o) { return o.screenshotAt == 0.0 && o.input == "i.txt"; }},
         {{"--help"}, [](const Options& o) { return o.help; }},
         {{"--version"}, [](const Options& o) { return o.version; }},
         {{"--headless", "--seconds", "5", "--data-dir", "d", "--trace", "d/t.jsonl"},
@@ -68,7 +74,7 @@ struct BadCase {
 
 TEST(Options, RejectsBadArgumentsWithAClearMessage) {
     const std::vector<BadCase> cases{
-        {{"--autoplay"}, "unknown option '--autoplay'"},
+        {{"--noclip"}, "unknown option '--noclip'"},
         {{"-x"}, "unknown option '-x'"},
         {{"night.txt"}, "unexpected argument 'night.txt'"},
         {{"--frames"}, "--frames needs a value"},
@@ -86,6 +92,13 @@ TEST(Options, RejectsBadArgumentsWithAClearMessage) {
         {{"--trace", "t", "--trace-every", "0"}, "invalid value '0' for --trace-every"},
         {{"--trace-every", "5"}, "--trace-every needs --trace"},
         {{"--frames", "10", "--seconds", "1"}, "--frames and --seconds cannot be combined"},
+        {{"--screenshot", "t.png"}, "--screenshot and --at go together"},
+        {{"--at", "2"}, "--screenshot and --at go together"},
+        {{"--screenshot", "t.png", "--at", "-1"}, "invalid value '-1' for --at"},
+        {{"--screenshot", "t.png", "--at", "2", "--headless"},
+         "cannot be combined with --headless"},
+        {{"--screenshot", "t.png", "--at", "2", "--seconds", "3"},
+         "cannot be combined with --frames or --seconds"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -102,7 +115,7 @@ TEST(Options, UsageNamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* name :
          {"--headless", "--frames", "--seconds", "--frame-time", "--seed", "--input", "--trace",
-          "--trace-every", "--data-dir", "--help", "--version"}) {
+          "--trace-every", "--data-dir", "--screenshot", "--at", "--help", "--version"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

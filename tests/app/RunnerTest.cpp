@@ -73,7 +73,7 @@ TEST_F(RunnerBinary, HelpAndVersion) {
 
 TEST_F(RunnerBinary, BadCommandLinesExitWithTwoAndUsage) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"--autoplay", "unknown option '--autoplay'"},
+        {"--noclip", "unknown option '--noclip'"},
         {"--frames", "--frames needs a value"},
         {"--seconds soon", "invalid value 'soon' for --seconds"},
     };

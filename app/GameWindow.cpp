@@ -1,0 +1,103 @@
+#include "app/GameWindow.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/Screenshot.hpp"
+#include "engine/core/Application.hpp"
+
+namespace rudire::app {
+
+namespace {
+// A stall (a dragged window, a debugger) counts as this much time, not as a leap.
+constexpr float kLongestFrame = 0.1f;
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const Options& options) {
+    engine::WindowConfig config;
+    // A screenshot run steps at the fixed frame time as fast as it can.
+    config.vsync = options.screenshot.empty();
+    // A window nobody can see is good for a screenshot only.
+    if (options.screenshot.empty() && !engine::Window::DisplayAvailable()) {
+        std::cerr << "rudire: no window (no display to show it on)\n";
+        return nullptr;
+    }
+    try {
+        return std::make_unique<GameWindow>(options, config);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "rudire: no window (" << e.what() << ")\n";
+        return nullptr;
+    }
+}
+
+GameWindow::GameWindow(const Options& options, const engine::WindowConfig& config)
+    : options_(options), window_(config) {
+    // The first frame whose start is at or after the time, as input script events act.
+    if (options.screenshotAt) {
+        screenshotFrame_ =
+            static_cast<long>(std::ceil(*options.screenshotAt / options.frameTime - 1e-9));
+    }
+}
+
+void GameWindow::Attach(engine::Engine& engine) {
+    engine.render = [this, &engine](engine::Scene& scene) {
+        // Only the frame shot is drawn: the pictures before it leave nothing behind that it
+        // shows, and a night's minute then takes seconds, not minutes.
+        if (screenshotFrame_ && engine.frameCount() != *screenshotFrame_) return;
+        renderer_.Render(
+            scene, window_.drawableWidth(), window_.drawableHeight(), engine.qualityLevel(),
+            devices_ ? devices_->touchControls().Shapes() : std::vector<engine::TouchShape>{});
+    };
+    // A screenshot shows what the input script did, whatever the desk's mouse does meanwhile.
+    if (screenshotFrame_) return;
+    devices_ = std::make_unique<engine::SdlInput>(engine.input());
+    devices_->OpenGamepads();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_.handle(), &width, &height);
+    devices_->SetWindowSize(width, height);
+    window_.onEvent = [this](const SDL_Event& event) { devices_->HandleEvent(event); };
+}
+
+float GameWindow::BeginFrame(engine::Engine& engine) {
+    window_.PumpEvents();
+    if (window_.closeRequested()) engine::Application::Quit();
+    window_.Apply(engine.fullScreen, engine.input().lockState);
+    const auto fixed = static_cast<float>(options_.frameTime);
+    if (screenshotFrame_) return fixed;
+    const Clock::time_point now = Clock::now();
+    const float elapsed =
+        lastFrame_ ? std::chrono::duration<float>(now - *lastFrame_).count() : fixed;
+    lastFrame_ = now;
+    return std::clamp(elapsed, 0.0f, kLongestFrame);
+}
+
+bool GameWindow::EndFrame(long frame) {
+    if (screenshotFrame_ && frame == *screenshotFrame_) {
+        TakeScreenshot();
+        return false;
+    }
+    window_.SwapBuffers();
+    return true;
+}
+
+int GameWindow::Finish() const {
+    if (!screenshotFrame_ || taken_) return 0;
+    if (!failed_) std::cerr << "rudire: the run ended before the screenshot was due\n";
+    return 1;
+}
+
+void GameWindow::TakeScreenshot() {
+    std::string error;
+    if (!SaveScreenshot(options_.screenshot, renderer_.ReadPixels(), renderer_.frameWidth(),
+                        renderer_.frameHeight(), error)) {
+        std::cerr << "rudire: cannot write the screenshot " << options_.screenshot << ": " << error
+                  << '\n';
+        failed_ = true;
+        return;
+    }
+    taken_ = true;
+}
+
+}  // namespace rudire::app

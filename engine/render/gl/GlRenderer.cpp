@@ -1,0 +1,255 @@
+#include "engine/render/gl/GlRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "engine/render/gl/GlLights.hpp"
+#include "engine/render/gl/GlShaders.hpp"
+
+namespace engine {
+
+namespace {
+
+struct LightUniforms {
+    std::vector<Vector4> position, direction, color;
+};
+
+LightUniforms Pack(const std::vector<const Light*>& lights) {
+    LightUniforms u;
+    for (const Light* light : lights) {
+        const Transform& t = light->transform();
+        const float type = light->type == Light::Type::Point  ? 0.f
+                           : light->type == Light::Type::Spot ? 1.f
+                                                              : 2.f;
+        u.position.emplace_back(t.position(), type);
+        u.direction.emplace_back(t.forward(), std::cos(glm::radians(light->spotAngle / 2)));
+        const Color& c = light->color;
+        u.color.push_back(Vector4(c.r, c.g, c.b, 0) * light->intensity);
+        u.color.back().w = light->range;
+    }
+    return u;
+}
+
+bool Drawable(const Renderer& r) {
+    return r.isActiveAndEnabled() && r.sharedMaterial();
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer()
+    : program_(glsl::kSceneVertex, glsl::kSceneFragment), canvas_(quads_, assets_, text_) {}
+
+void GlRenderer::Render(Scene& scene, int width, int height, int qualityLevel,
+                        const std::vector<TouchShape>& touchControls) {
+    const GlQuality quality = QualityFor(qualityLevel);
+    frame_.Resize(width, height);
+    picture_.Resize(static_cast<int>(std::lround(width * quality.resolutionScale)),
+                    static_cast<int>(std::lround(height * quality.resolutionScale)));
+    DrawMirrors(scene, quality);
+    if (const Camera* main = Camera::main()) {
+        DrawCamera(scene, *main, picture_, quality.maxLights);
+    } else {
+        picture_.Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer());
+    glBlitFramebuffer(0, 0, picture_.width(), picture_.height(), 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    DrawScreenCanvases(scene, touchControls);
+    Present(width, height);
+    text_.EndFrame();
+    assets_.Collect();
+    ++frameNumber_;
+}
+
+void GlRenderer::DrawMirrors(Scene& scene, const GlQuality& quality) {
+    const bool refresh = frameNumber_ % quality.mirrorInterval == 0;
+    for (const Camera* camera : scene.FindObjectsOfType<Camera>()) {
+        if (!camera->enabled() || !camera->targetTexture) continue;
+        GlTarget& target = assets_.Target(camera->targetTexture);
+        if (!refresh && target.drawn) continue;
+        DrawCamera(scene, *camera, target, quality.maxLights);
+        target.drawn = true;
+    }
+}
+
+void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& target,
+                            int maxLights) {
+    target.Bind();
+    drawingInto_ = target.texture();
+    const Color& bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+    const Transform& eye = camera.transform();
+    const View view{camera.projectionMatrix(aspect) * camera.worldToCameraMatrix(), eye.position(),
+                    eye.right(), eye.up()};
+    std::vector<Item> items = CollectItems(scene, view.eye);
+    // Opaque first, nearest first so that hidden fragments fail the depth test before they are
+    // lit; then what shows through, farthest first.
+    auto transparent = [](const Item& i) { return i.renderer->sharedMaterial()->transparent; };
+    auto split = std::stable_partition(items.begin(), items.end(),
+                                       [&](const Item& i) { return !transparent(i); });
+    std::stable_sort(items.begin(), split,
+                     [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::stable_sort(split, items.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    const std::vector<Light*> lights = scene.FindObjectsOfType<Light>();
+    program_.Use();
+    program_.Set("uViewProjection", view.viewProjection);
+    program_.Set("uAmbient", kAmbient);
+    program_.Set("uTexture", 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // Outside faces wind clockwise on screen in the engine's left-handed view. Opaque meshes
+    // show both faces, as the house is seen from inside its boxes too; see-through ones only
+    // their front, or a box would cover what is behind it twice.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it == split) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_CULL_FACE);
+        }
+        DrawItem(*it, lights, maxLights);
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawParticles(scene, view);
+    DrawWorldCanvases(scene, view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+std::vector<GlRenderer::Item> GlRenderer::CollectItems(Scene& scene, const Vector3& eye) {
+    std::vector<Item> items;
+    auto add = [&](const Renderer& r, const GlMesh* mesh, const Mesh& asset) {
+        const Matrix4 model = r.transform().localToWorldMatrix();
+        const Bounds box = WorldBounds(asset.bounds, model);
+        items.push_back({&r, mesh, model, box, glm::length(box.center - eye)});
+    };
+    for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (Drawable(*r) && r->sharedMesh) add(*r, &assets_.Mesh(r->sharedMesh), *r->sharedMesh);
+    }
+    for (const SkinnedMeshRenderer* r : scene.FindObjectsOfType<SkinnedMeshRenderer>()) {
+        if (!Drawable(*r) || !r->sharedMesh()) continue;
+        const MeshPtr& mesh = r->sharedMesh();
+        // Blend-shaped vertices go to a stream buffer that each draw refills: they are
+        // uploaded when drawn.
+        add(*r, mesh->blendShapeCount() ? nullptr : &assets_.Mesh(mesh), *mesh);
+    }
+    return items;
+}
+
+void GlRenderer::DrawItem(const Item& item, const std::vector<Light*>& lights, int maxLights) {
+    const Material& m = *item.renderer->sharedMaterial();
+    const bool lit = m.shader != "unlit";
+    SetLights(lit ? SelectLights(lights, item.worldBox, maxLights) : std::vector<const Light*>{});
+    program_.Set("uModel", item.model);
+    program_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    program_.Set("uColor", m.color);
+    program_.Set("uEmission", m.emission);
+    program_.Set("uLit", lit ? 1 : 0);
+    GlTextureRef tex = m.mainTexture ? assets_.Texture(m.mainTexture) : GlTextureRef{};
+    // A mirror's camera may see its own mirror: GL cannot read the picture it is drawing.
+    if (tex.id == drawingInto_) tex = {};
+    program_.Set("uTextured", tex.id ? 1 : 0);
+    program_.Set("uFlipV", tex.bottomUp ? 0 : 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex.id);
+    const GlMesh* mesh = item.mesh;
+    if (!mesh) {
+        const auto& skinned = static_cast<const SkinnedMeshRenderer&>(*item.renderer);
+        mesh = &assets_.Stream(*skinned.sharedMesh(), skinned.BlendedVertices(),
+                               skinned.BlendedNormals());
+    }
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::SetLights(const std::vector<const Light*>& lights) {
+    const LightUniforms u = Pack(lights);
+    const auto count = static_cast<GLsizei>(std::min<size_t>(lights.size(), glsl::kMaxLights));
+    program_.Set("uLightCount", static_cast<int>(count));
+    if (!count) return;
+    glUniform4fv(program_.Location("uLightPosition"), count, &u.position[0].x);
+    glUniform4fv(program_.Location("uLightDirection"), count, &u.direction[0].x);
+    glUniform4fv(program_.Location("uLightColor"), count, &u.color[0].x);
+}
+
+// Each particle a disc facing the camera.
+void GlRenderer::DrawParticles(Scene& scene, const View& view) {
+    std::vector<FlatVertex> vertices;
+    for (const ParticleSystem* system : scene.FindObjectsOfType<ParticleSystem>()) {
+        if (!system->enabled()) continue;
+        for (const Particle& p : system->particles()) {
+            const Vector3 r = view.right * (p.size / 2);
+            const Vector3 u = view.up * (p.size / 2);
+            GlQuads::AddQuad(
+                vertices,
+                {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u},
+                {0, 0, 1, 1}, p.color);
+        }
+    }
+    quads_.Draw(view.viewProjection, vertices, 0, true);
+}
+
+void GlRenderer::DrawWorldCanvases(Scene& scene, const View& view) {
+    for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+        if (canvas->enabled() && canvas->renderMode == Canvas::RenderMode::WorldSpace &&
+            GlCanvas::IsRoot(*canvas))
+            canvas_.DrawWorld(*canvas, view.viewProjection);
+    }
+}
+
+void GlRenderer::DrawScreenCanvases(Scene& scene, const std::vector<TouchShape>& touchControls) {
+    frame_.Bind();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+        if (canvas->enabled() && canvas->renderMode == Canvas::RenderMode::ScreenSpace &&
+            GlCanvas::IsRoot(*canvas))
+            canvas_.DrawScreen(*canvas, frame_.width(), frame_.height());
+    }
+    canvas_.DrawTouchControls(touchControls, frame_.width(), frame_.height());
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Present(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<unsigned char> GlRenderer::ReadPixels() const {
+    const int w = frame_.width(), h = frame_.height();
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom row first.
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h / 2; ++y)
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                         pixels.end() - (y + 1) * row);
+    return pixels;
+}
+
+}  // namespace engine

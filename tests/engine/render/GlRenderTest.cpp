@@ -1,0 +1,534 @@
+// Draws small fixture scenes with the GL renderer and reads the pictures back. These need a GL
+// 3.3 context (a display, Xvfb, or SDL's offscreen driver on Mesa) and skip without one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/TouchControls.hpp"
+#include "engine/platform/Window.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "engine/render/gl/GlRenderer.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "tests/engine/render/GlTestWindow.hpp"
+#include "tests/support/Sim.hpp"
+
+namespace rudire::test {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Scene;
+using engine::Vector3;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+// A read-back frame; regions are in the 1280x720 pointer space, as canvases are laid out.
+struct Picture {
+    std::vector<unsigned char> rgba;
+
+    Color At(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(x / 1280 * kWidth), 0, kWidth - 1);
+        const int py = std::clamp(static_cast<int>(y / 720 * kHeight), 0, kHeight - 1);
+        const unsigned char* p = &rgba[(static_cast<size_t>(py) * kWidth + px) * 4];
+        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+    }
+    void ForEach(const Rect& r, const std::function<void(const Color&)>& fn) const {
+        for (float y = r.y; y < r.y + r.height; y += 720.f / kHeight)
+            for (float x = r.x; x < r.x + r.width; x += 1280.f / kWidth)
+                fn(At(x, y));
+    }
+    // Pixels of the region for which the test holds.
+    int Count(const Rect& r, const std::function<bool(const Color&)>& test) const {
+        int n = 0;
+        ForEach(r, [&](const Color& c) { n += test(c) ? 1 : 0; });
+        return n;
+    }
+    float Brightness(const Rect& r) const {
+        float sum = 0;
+        int n = 0;
+        ForEach(r, [&](const Color& c) {
+            sum += (c.r + c.g + c.b) / 3;
+            ++n;
+        });
+        return n ? sum / n : 0;
+    }
+};
+
+constexpr Rect kCentre{560, 300, 160, 120};
+constexpr Rect kWholeScreen{0, 0, 1280, 720};
+
+bool Near(const Color& a, const Color& b, float tolerance = 0.06f) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+           std::abs(a.b - b.b) < tolerance;
+}
+
+engine::MaterialPtr MakeMaterial(Color color, std::string shader = "lit") {
+    auto m = std::make_shared<engine::Material>();
+    m->color = color;
+    m->shader = std::move(shader);
+    return m;
+}
+
+GameObject& AddObject(Scene& s, const char* name, const Vector3& at) {
+    GameObject& go = s.CreateObject(name);
+    go.transform().localPosition = at;
+    return go;
+}
+
+engine::MeshRenderer& AddBox(Scene& s, const Vector3& at, const Vector3& size,
+                             engine::MaterialPtr material) {
+    auto& r = AddObject(s, "Box", at).AddComponent<engine::MeshRenderer>();
+    r.sharedMesh = engine::Mesh::Box(size);
+    r.sharedMaterials = {std::move(material)};
+    return r;
+}
+
+// A wall across the view, two metres ahead of the main camera.
+engine::MeshRenderer& AddWall(Scene& s, engine::MaterialPtr material) {
+    return AddBox(s, {0, 1, 2}, {8, 5, 0.2f}, std::move(material));
+}
+
+engine::Camera& AddCamera(Scene& s, const Vector3& at, const char* tag = "MainCamera") {
+    GameObject& go = AddObject(s, "Camera", at);
+    go.tag = tag;
+    return go.AddComponent<engine::Camera>();
+}
+
+engine::Light& AddLight(Scene& s, const Vector3& at, engine::Light::Type type, float range) {
+    auto& light = AddObject(s, "Light", at).AddComponent<engine::Light>();
+    light.type = type;
+    light.range = range;
+    return light;
+}
+
+engine::Canvas& AddCanvas(Scene& s, engine::Canvas::RenderMode mode) {
+    auto& canvas = s.CreateObject("Canvas").AddComponent<engine::Canvas>();
+    canvas.renderMode = mode;
+    return canvas;
+}
+
+template <class W>
+W& AddWidget(GameObject& parent, Rect rect, Color color) {
+    auto& w = parent.scene().CreateObject("Widget", &parent.transform()).AddComponent<W>();
+    w.rect = rect;
+    w.color = color;
+    return w;
+}
+
+// One frame of a scene at 320x180 through the engine's render phase.
+class GlRender : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        window_ = OpenTestWindow(why);
+        if (!window_) GTEST_SKIP() << "no GL window here: " << why;
+        renderer_ = std::make_unique<engine::GlRenderer>();
+        sim_.engine.render = [this](Scene& s) {
+            renderer_->Render(s, kWidth, kHeight, sim_.engine.qualityLevel());
+        };
+    }
+
+    Picture Draw(int frames = 1) {
+        sim_.Step(frames);
+        return {renderer_->ReadPixels()};
+    }
+
+    Sim sim_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+};
+
+TEST_F(GlRender, ReadsBackTheFrameAtItsSizeAndClearsToTheCameraBackground) {
+    sim_.Build([](Scene& s) { AddCamera(s, {0, 1, -2}).backgroundColor = kBlue; });
+    const Picture p = Draw();
+    EXPECT_EQ(renderer_->frameWidth(), kWidth);
+    EXPECT_EQ(renderer_->frameHeight(), kHeight);
+    ASSERT_EQ(p.rgba.size(), static_cast<size_t>(kWidth * kHeight * 4));
+    EXPECT_EQ(p.Count(kWholeScreen, [](const Color& c) { return !Near(c, kBlue); }), 0);
+}
+
+TEST_F(GlRender, WithoutAMainCameraOnlyTheCanvasShows) {
+    sim_.Build([](Scene& s) {
+        AddCamera(s, {0, 1, -2}, "Untagged").backgroundColor = kBlue;
+        auto& canvas = AddCanvas(s, engine::Canvas::RenderMode::ScreenSpace);
+        AddWidget<engine::Image>(canvas.gameObject(), {0, 0, 640, 720}, Color::White());
+    });
+    const Picture p = Draw();
+    EXPECT_TRUE(Near(p.At(300, 360), Color::White()));
+    EXPECT_TRUE(Near(p.At(900, 360), Color::Black()));
+}
+
+// The room light as the game drives it: intensity fades, the enabled flag and the object's
+// active flag switch it, and without it only the dim ambient remains.
+TEST_F(GlRender, PointLightIntensityAndEnabledFlagLightTheWall) {
+    engine::Light* light = nullptr;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddWall(s, MakeMaterial(Color::White()));
+        light = &AddLight(s, {0, 1, 0}, engine::Light::Type::Point, 6);
+    });
+    const float full = Draw().Brightness(kCentre);
+    light->intensity = 0.3f;
+    const float dim = Draw().Brightness(kCentre);
+    light->SetEnabled(false);
+    const float off = Draw().Brightness(kCentre);
+    light->SetEnabled(true);
+    light->gameObject().SetActive(false);
+    const float inactive = Draw().Brightness(kCentre);
+    EXPECT_GT(full, 0.4f);
+    EXPECT_LT(dim, full * 0.5f);
+    EXPECT_GT(dim, off);
+    EXPECT_LT(off, 0.06f);
+    EXPECT_FLOAT_EQ(inactive, off);
+}
+
+TEST_F(GlRender, SpotLightsOnlyWhereItPoints) {
+    engine::Light* spot = nullptr;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddWall(s, MakeMaterial(Color::White()));
+        spot = &AddLight(s, {0, 1, 0}, engine::Light::Type::Spot, 8);
+        spot->spotAngle = 30;
+    });
+    const Picture toWall = Draw();
+    EXPECT_GT(toWall.Brightness(kCentre), 0.4f);
+    EXPECT_LT(toWall.Brightness({0, 0, 200, 200}), 0.06f) << "outside the cone";
+    spot->transform().localRotation = engine::Euler(0, 180, 0);
+    EXPECT_LT(Draw().Brightness(kCentre), 0.06f);
+}
+
+TEST_F(GlRender, DirectionalLightAndUnlitAndEmissiveMaterials) {
+    engine::MaterialPtr wall = MakeMaterial({0.5f, 0.5f, 0.5f, 1});
+    engine::Light* sun = nullptr;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddWall(s, wall);
+        sun = &AddLight(s, {0, 10, 0}, engine::Light::Type::Directional, 0);
+    });
+    EXPECT_NEAR(Draw().Brightness(kCentre), 0.5f, 0.03f) << "facing the light straight on";
+    sun->SetEnabled(false);
+    wall->shader = "unlit";
+    EXPECT_NEAR(Draw().Brightness(kCentre), 0.5f, 0.03f);
+    wall->shader = "lit";
+    wall->emission = {0.3f, 0.3f, 0.3f, 1};
+    EXPECT_NEAR(Draw().Brightness(kCentre), 0.3f + 0.5f * engine::GlRenderer::kAmbient.x, 0.03f);
+}
+
+// Three lamps on one wall: the cheapest level lights it with two of them, the best with all.
+TEST_F(GlRender, QualityLevelsLimitTheLightsPerObjectLive) {
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddWall(s, MakeMaterial(Color::White()));
+        for (float x : {-1.f, 0.f, 1.f})
+            AddLight(s, {x, 1, 1}, engine::Light::Type::Point, 5).intensity = 0.3f;
+    });
+    sim_.engine.SetQualityLevel(2);
+    const float best = Draw().Brightness(kCentre);
+    sim_.engine.SetQualityLevel(0);
+    const float cheapest = Draw().Brightness(kCentre);
+    sim_.engine.SetQualityLevel(2);
+    EXPECT_LT(cheapest, best * 0.85f);
+    EXPECT_FLOAT_EQ(Draw().Brightness(kCentre), best);
+}
+
+// A cheaper level draws the 3D picture smaller and scales it up, so a hard edge blurs; the
+// canvas over it stays sharp.
+TEST_F(GlRender, CheaperLevelsScaleThePictureButNotTheCanvas) {
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddBox(s, {-2, 1, 2}, {4, 5, 0.2f}, MakeMaterial(Color::White(), "unlit"));
+        auto& canvas = AddCanvas(s, engine::Canvas::RenderMode::ScreenSpace);
+        AddWidget<engine::Image>(canvas.gameObject(), {0, 0, 640, 40}, Color::White());
+        AddWidget<engine::Image>(canvas.gameObject(), {640, 0, 640, 40}, Color::Black());
+    });
+    auto blurred = [](const Color& c) { return c.r > 0.1f && c.r < 0.9f; };
+    const Rect wallEdge{560, 360, 160, 4}, canvasEdge{560, 20, 160, 4};
+    sim_.engine.SetQualityLevel(2);
+    const Picture sharp = Draw();
+    EXPECT_EQ(sharp.Count(wallEdge, blurred), 0);
+    sim_.engine.SetQualityLevel(0);
+    const Picture scaled = Draw();
+    EXPECT_GT(scaled.Count(wallEdge, blurred), 0);
+    EXPECT_EQ(scaled.Count(canvasEdge, blurred), 0);
+    EXPECT_EQ(renderer_->frameWidth(), kWidth) << "the frame keeps the window's size";
+}
+
+TEST_F(GlRender, TransparentMaterialsShowWhatIsBehind) {
+    engine::MaterialPtr pane = MakeMaterial({1, 0, 0, 0.5f}, "unlit");
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddWall(s, MakeMaterial(Color::White(), "unlit"));
+        AddBox(s, {0, 1, 0}, {1, 1, 0.1f}, pane);
+    });
+    pane->transparent = true;
+    EXPECT_TRUE(Near(Draw().At(640, 360), {1, 0.5f, 0.5f, 1}));
+    pane->transparent = false;
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red()));
+}
+
+TEST_F(GlRender, BlendShapesMoveTheVerticesAsDrawn) {
+    engine::SkinnedMeshRenderer* bow = nullptr;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        bow = &AddObject(s, "Bow", {0, 1, 0}).AddComponent<engine::SkinnedMeshRenderer>();
+        engine::MeshPtr mesh = engine::Mesh::Box({1, 1, 1});
+        mesh->AddBlendShape("Away", [](const engine::MeshVertex&) {
+            return engine::BlendShapeDelta{{20, 0, 0}, {0, 0, 0}};
+        });
+        bow->SetSharedMesh(mesh);
+        bow->sharedMaterials = {MakeMaterial(Color::Red(), "unlit")};
+    });
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red()));
+    bow->SetBlendShapeWeight(0, 100);
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::Black()));
+}
+
+// A plane facing the main camera, showing a texture.
+engine::MaterialPtr AddScreen(Scene& s, engine::TexturePtr texture) {
+    GameObject& go = AddObject(s, "Screen", {0, 1, 0});
+    go.transform().localRotation = engine::Euler(-90, 0, 0);
+    auto& r = go.AddComponent<engine::MeshRenderer>();
+    r.sharedMesh = engine::Mesh::Plane({2, 2});
+    engine::MaterialPtr m = MakeMaterial(Color::White(), "unlit");
+    m->mainTexture = std::move(texture);
+    r.sharedMaterials = {m};
+    return m;
+}
+
+// The mirror's camera sees a box far off to the side; the cheapest level redraws it every
+// fourth frame only.
+TEST_F(GlRender, MirrorCamerasDrawIntoTheirTextureAtTheLevelsRefreshRate) {
+    auto mirror = std::make_shared<engine::Texture>();
+    mirror->width = mirror->height = 64;
+    mirror->renderTarget = true;
+    engine::MaterialPtr seen = MakeMaterial(kGreen, "unlit");
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddCamera(s, {50, 1, -3}, "Untagged").targetTexture = mirror;
+        AddBox(s, {50, 1, 0}, {4, 4, 1}, seen);
+        AddScreen(s, mirror);
+    });
+    sim_.engine.SetQualityLevel(0);
+    EXPECT_TRUE(Near(Draw().At(640, 360), kGreen));
+    seen->color = kBlue;
+    EXPECT_TRUE(Near(Draw().At(640, 360), kGreen)) << "not refreshed yet";
+    EXPECT_TRUE(Near(Draw(3).At(640, 360), kBlue));
+    sim_.engine.SetQualityLevel(2);
+    seen->color = kGreen;
+    EXPECT_TRUE(Near(Draw().At(640, 360), kGreen));
+}
+
+// GL cannot sample the picture it draws into: a mirror seen by its own camera shows plain.
+TEST_F(GlRender, AMirrorSeenByItsOwnCameraShowsItsSurfacePlain) {
+    auto mirror = std::make_shared<engine::Texture>();
+    mirror->width = mirror->height = 64;
+    mirror->renderTarget = true;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        auto& own = AddCamera(s, {0, 1, -3}, "Untagged");
+        own.targetTexture = mirror;
+        own.backgroundColor = kBlue;
+        AddScreen(s, mirror);
+    });
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::White()));
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::White()));
+}
+
+// The TV static rewrites its texture's pixels; the next frame shows them. Row 0 is the top.
+TEST_F(GlRender, TexturesShowTopRowUpAndUploadAgainWhenTheirPixelsChange) {
+    auto tv = std::make_shared<engine::Texture>();
+    tv->width = 1;
+    tv->height = 2;
+    tv->pixels = {255, 0, 0, 255, 0, 0, 255, 255};
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddScreen(s, tv);
+    });
+    const Picture first = Draw();
+    EXPECT_TRUE(Near(first.At(640, 300), Color::Red()));
+    EXPECT_TRUE(Near(first.At(640, 420), kBlue));
+    tv->pixels = {0, 255, 0, 255, 0, 255, 0, 255};
+    EXPECT_TRUE(Near(Draw().At(640, 300), kGreen));
+}
+
+TEST_F(GlRender, ParticlesDrawAsDiscsFacingTheCamera) {
+    engine::ParticleSystem* zs = nullptr;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        zs = &AddObject(s, "Zs", {0, 1, 0}).AddComponent<engine::ParticleSystem>();
+        zs->startSpeed = 0;
+        zs->startSize = 1;
+        zs->emissionRate = 60;
+        zs->startColor = {1, 1, 0, 1};
+    });
+    EXPECT_TRUE(Near(Draw(5).At(640, 360), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(Draw().At(640 - 110, 360 - 110), Color::Black())) << "a disc, not a square";
+}
+
+TEST_F(GlRender, WorldSpaceCanvasTextFacesTheViewerOnTheCanvasTransform) {
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        auto& note = AddCanvas(s, engine::Canvas::RenderMode::WorldSpace);
+        note.transform().localPosition = {-1, 1.5f, 0};
+        note.transform().localScale = {0.01f, 0.01f, 0.01f};
+        auto& text = AddWidget<engine::Text>(note.gameObject(), {0, 0, 200, 100}, Color::White());
+        text.text = "CLUE";
+        text.fontSize = 60;
+    });
+    // The canvas spans x -1..1 and y 1.5..0.5 in the world: the left half of the middle band.
+    const Picture p = Draw();
+    auto white = [](const Color& c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; };
+    EXPECT_GT(p.Count({300, 200, 340, 200}, white), 20);
+    EXPECT_EQ(p.Count({820, 0, 460, 720}, white), 0);
+}
+
+class GlRenderCanvas : public GlRender {
+protected:
+    // A lit white scene under one screen-space canvas.
+    GameObject& BuildCanvas() {
+        GameObject* root = nullptr;
+        sim_.Build([&](Scene& s) {
+            AddCamera(s, {0, 1, -4});
+            AddWall(s, MakeMaterial(Color::White(), "unlit"));
+            root = &AddCanvas(s, engine::Canvas::RenderMode::ScreenSpace).gameObject();
+        });
+        return *root;
+    }
+};
+
+TEST_F(GlRenderCanvas, FadeImageCoversThePictureByItsAlpha) {
+    GameObject& canvas = BuildCanvas();
+    auto& fade = AddWidget<engine::Image>(canvas, kWholeScreen, Color::Black());
+    EXPECT_LT(Draw().Brightness(kWholeScreen), 0.01f);
+    fade.color.a = 0.5f;
+    EXPECT_NEAR(Draw().Brightness(kCentre), 0.5f, 0.03f);
+    fade.color.a = 0;
+    EXPECT_NEAR(Draw().Brightness(kCentre), 1, 0.01f);
+}
+
+TEST_F(GlRenderCanvas, LaterSiblingsDrawOnTopAndHiddenWidgetsNotAtAll) {
+    GameObject& canvas = BuildCanvas();
+    AddWidget<engine::Image>(canvas, {600, 320, 80, 80}, Color::Red());
+    auto& dot = AddWidget<engine::Image>(canvas, {620, 340, 40, 40}, kGreen);
+    EXPECT_TRUE(Near(Draw().At(640, 360), kGreen));
+    dot.SetEnabled(false);
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red()));
+    dot.SetEnabled(true);
+    dot.gameObject().SetActive(false);
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red()));
+    dot.gameObject().SetActive(true);
+    canvas.SetActive(false);
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::White()));
+}
+
+auto IsRed = [](const Color& c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+auto IsWhite = [](const Color& c) { return c.r > 0.6f && c.g > 0.6f && c.b > 0.6f; };
+
+TEST_F(GlRenderCanvas, ColorTagsColourTheirSpans) {
+    GameObject& canvas = BuildCanvas();
+    AddWidget<engine::Image>(canvas, kWholeScreen, Color::Black());
+    auto& line = AddWidget<engine::Text>(canvas, {100, 300, 1080, 120}, Color::White());
+    line.text = "<color=red>MMMMMM</color> MMMMMM";
+    line.fontSize = 72;
+    const Picture p = Draw();
+    const Rect left{100, 300, 300, 120};
+    EXPECT_GT(p.Count(left, IsRed), 10);
+    EXPECT_EQ(p.Count(left, IsWhite), 0);
+    const Rect right{560, 300, 300, 120};
+    EXPECT_GT(p.Count(right, IsWhite), 10);
+    EXPECT_EQ(p.Count(right, IsRed), 0);
+}
+
+TEST_F(GlRenderCanvas, TextWrapsAlignsFadesAndHasAnItalicFace) {
+    GameObject& canvas = BuildCanvas();
+    AddWidget<engine::Image>(canvas, kWholeScreen, Color::Black());
+    auto& text = AddWidget<engine::Text>(canvas, {440, 200, 400, 320}, Color::White());
+    text.text = "Find the clue, then open your gift!";
+    text.fontSize = 48;
+    const Picture upright = Draw();
+    // Wrapped inside the rectangle, lines starting at its left edge.
+    EXPECT_GT(upright.Count({440, 200, 100, 60}, IsWhite), 0);
+    EXPECT_EQ(upright.Count({0, 0, 430, 720}, IsWhite), 0);
+    EXPECT_EQ(upright.Count({850, 0, 430, 720}, IsWhite), 0);
+    EXPECT_GT(upright.Count({440, 330, 400, 60}, IsWhite), 0) << "a second line";
+    text.fontStyle = engine::FontStyle::Italic;
+    EXPECT_NE(Draw().rgba, upright.rgba);
+    text.fontStyle = engine::FontStyle::Normal;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.text = "Rudire";
+    const Picture centred = Draw();
+    EXPECT_EQ(centred.Count({440, 200, 400, 80}, IsWhite), 0) << "middle, not top";
+    EXPECT_GT(centred.Count({540, 320, 200, 80}, IsWhite), 0);
+    text.color.a = 0;
+    EXPECT_LT(Draw().Brightness(kWholeScreen), 0.01f);
+}
+
+TEST_F(GlRenderCanvas, SliderShowsItsValueAndToggleItsState) {
+    GameObject& canvas = BuildCanvas();
+    AddWidget<engine::Image>(canvas, kWholeScreen, Color::Black());
+    auto& track = AddWidget<engine::Image>(canvas, {400, 200, 480, 40}, {0, 0, 0, 1});
+    auto& slider = track.gameObject().AddComponent<engine::Slider>();
+    auto& label = AddWidget<engine::Text>(canvas, {600, 500, 200, 40}, Color::White());
+    auto& toggle = label.gameObject().AddComponent<engine::Toggle>();
+    slider.SetValueWithoutNotify(0);
+    const Picture low = Draw();
+    slider.SetValueWithoutNotify(1);
+    toggle.SetIsOnWithoutNotify(true);
+    const Picture high = Draw();
+    for (const Rect& along : {Rect{600, 200, 40, 40}, Rect{840, 200, 40, 40}})
+        EXPECT_GT(high.Brightness(along), low.Brightness(along) + 0.1f) << along.x;
+    // The toggle's box, left of its label: its middle marked while on.
+    EXPECT_TRUE(Near(low.At(574, 520), {0.25f, 0.25f, 0.25f, 1}));
+    EXPECT_TRUE(Near(high.At(574, 520), Color::White()));
+}
+
+// Touch shapes come in normalised screen units; a circle is a disc, a pressed one brighter.
+TEST_F(GlRenderCanvas, TouchControlsDrawSeeThroughOverEverything) {
+    GameObject& canvas = BuildCanvas();
+    AddWidget<engine::Image>(canvas, kWholeScreen, Color::Black());
+    std::vector<engine::TouchShape> shapes{
+        {engine::TouchShape::Kind::Circle, engine::TouchRole::Run, {0.25f, 0.25f, 0.25f, 0.5f}},
+        {engine::TouchShape::Kind::Box, engine::TouchRole::Pause, {0.75f, 0, 0.25f, 0.25f}}};
+    sim_.engine.render = [&](Scene& s) {
+        renderer_->Render(s, kWidth, kHeight, sim_.engine.qualityLevel(), shapes);
+    };
+    const Picture idle = Draw();
+    const float disc = idle.At(480, 250).r;
+    EXPECT_GT(disc, 0.1f);
+    EXPECT_LT(disc, 0.5f) << "see-through";
+    EXPECT_LT(idle.At(330, 190).r, 0.02f) << "the disc's corner stays clear";
+    EXPECT_GT(idle.At(970, 10).r, 0.1f) << "a box fills its corner";
+    shapes[0].pressed = true;
+    EXPECT_GT(Draw().At(480, 250).r, disc + 0.1f);
+    shapes.clear();
+    EXPECT_LT(Draw().Brightness(kWholeScreen), 0.01f);
+}
+
+TEST(GlQuality, CheaperLevelsScaleDownAndUseFewerLightsAndMirrorFrames) {
+    const engine::GlQuality low = engine::QualityFor(0);
+    const engine::GlQuality mid = engine::QualityFor(1);
+    const engine::GlQuality high = engine::QualityFor(2);
+    EXPECT_LT(low.resolutionScale, mid.resolutionScale);
+    EXPECT_LT(mid.resolutionScale, high.resolutionScale);
+    EXPECT_FLOAT_EQ(high.resolutionScale, 1);
+    EXPECT_LT(low.maxLights, mid.maxLights);
+    EXPECT_LT(mid.maxLights, high.maxLights);
+    EXPECT_GT(low.mirrorInterval, mid.mirrorInterval);
+    EXPECT_EQ(high.mirrorInterval, 1);
+    EXPECT_EQ(engine::QualityFor(-3).maxLights, low.maxLights);
+    EXPECT_EQ(engine::QualityFor(7).maxLights, high.maxLights);
+}
+
+}  // namespace
+}  // namespace rudire::test

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.hpp"
+#include "engine/physics/CharacterBody.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/core/MainControl.hpp"
+#include "game/player/ControllerMK.hpp"
+#include "game/puzzle/RoomsMainScript.hpp"
+#include "game/scenes/CutsceneLines.hpp"
+#include "game/scenes/SceneControl.hpp"
+#include "game/ui/DialogControl.hpp"
+#include "game/world/ClosetDoorScript.hpp"
+#include "game/world/CutsceneCharacter.hpp"
+#include "game/world/TrackPlayerScript.hpp"
+#include "tests/game/scenes/NightFixture.hpp"
+
+namespace rudire::test {
+namespace {
+
+class EndingScene : public NightFixture {
+protected:
+    // After the intro, with the puzzle counter set: Rudire steps up to the closet door, looks
+    // at it and clicks.
+    void ClickTheCloset(int boxesOpened) {
+        PlayIntro();
+        Puzzle().BoxesOpened = boxesOpened;
+        ControllerMK& rudire = Rudire();
+        rudire.CC->SetEnabled(false);
+        rudire.transform().SetPosition({8.8f, 0, -32.4f});
+        rudire.transform().SetEulerAngles({0, 90, 0});
+        rudire.CC->SetEnabled(true);
+        rudire.xValue = 0;
+        Step(3);
+        sim.ReleaseMouse0();
+        Step(2);
+    }
+};
+
+// Before and after the last note the closet only gets her remark.
+class ClosetClick : public EndingScene, public testing::WithParamInterface<int> {};
+
+TEST_P(ClosetClick, StartsTheEndingOnlyAtElevenOpenedBoxes) {
+    const bool last = GetParam() == 11;
+    ClickTheCloset(GetParam());
+    EXPECT_EQ(Starts("EndingScene").size(), last ? 1u : 0u);
+    EXPECT_EQ(Starts("ClosetLookNormal").size(), last ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenedBoxes, ClosetClick, testing::Values(10, 11, 12));
+
+TEST_F(EndingScene, ConversationSpeakersAmbianceAndTheRecordedCompletion) {
+    ClickTheCloset(11);
+    ASSERT_EQ(Starts("EndingScene").size(), 1u);
+    const long begun = Starts("EndingScene").at(0);
+    EXPECT_FALSE(Hub().PlayerControl);
+    const EndingLines say = Director().Lines->Ending;
+    const engine::SpritePtr rudirePortrait = DC().RudirePortrait;
+    const engine::SpritePtr guyPortrait = DC().GuyPortraitNormal;
+    said_.clear();
+
+    // The camera sits on her eye point once she stands before the opened closet.
+    EXPECT_EQ(Bank().AmbianceIndexNo, 0);
+    ASSERT_TRUE(RunUntil([] { return Hub().Cutscene; }, 10));
+    EXPECT_EQ(Bank().AmbianceIndexNo, -1);
+    ASSERT_TRUE(RunUntil([] { return Director().TheCloset->Open; }, 60 * 3));
+    Step(90);
+    EXPECT_LT(glm::distance(Rudire().transform().position(), engine::Vector3{6.044f, 0, -32.41f}),
+              0.5f);
+    EXPECT_EQ(Hub().CutsceneCameraTarget->parent(), &Rudire().transform());
+    EXPECT_LT(glm::distance(Hub().MainCam->transform().position(),
+                            Hub().CutsceneCameraTarget->position()),
+              1e-3f);
+
+    // The intruder has come out of the closet up to her when he speaks.
+    ASSERT_TRUE(RunUntil([] { return DC().Typing; }, 60 * 8));
+    EXPECT_LT(glm::distance(Director().TheGuy->transform().position(),
+                            engine::Vector3{7.302f, 0, -32.3767f}),
+              0.5f);
+    EXPECT_EQ(Bank().AmbianceIndexNo, -1);
+
+    // Silent from the second step until the first line after the fade.
+    long ambianceBack = -1;
+    ASSERT_TRUE(ClickUntil([&] {
+        if (Bank().AmbianceIndexNo != -1 && ambianceBack < 0) ambianceBack = Frame() - 1;
+        return said_.size() == 11;
+    }));
+    EXPECT_EQ(ambianceBack, said_[10].startFrame);
+    EXPECT_EQ(said_[10].line, say.Commune);
+
+    ASSERT_TRUE(ClickUntil([&] { return Bank().AmbianceIndexNo == -1; }));
+    const long silentAgain = Frame() - 1;
+    EXPECT_FALSE(Hub().xGameComplete);
+    ASSERT_TRUE(RunUntil([this] { return loads_ > 0; }, 60 * 20));
+    Step();
+
+    struct Expected {
+        const std::string& line;
+        const char* name;
+    };
+    const std::vector<Expected> expected{
+        {say.CaughtYou, "???"},       {say.Dots, "???"},
+        {say.WaitAMinute, "???"},     {say.NotTheMan, "???"},
+        {say.What, "Rudire"},         {say.SupposedToBeHere, "???"},
+        {say.Address, "???"},         {say.OtherNumber, "Rudire"},
+        {say.WrongHouse, "???"},      {say.ExplainYourself, "Rudire"},
+        {say.Commune, "???"},         {say.Tree, "???"},
+        {say.Sacred, "???"},          {say.CutAnyway, "???"},
+        {say.ReadyToFight, "???"},    {say.ElderHeldBack, "???"},
+        {say.TrackedDown, "Daduzo"},  {say.OnlyToScare, "Daduzo"},
+        {say.WrongAddress, "Daduzo"}, {say.Sorry, "Daduzo"},
+        {say.MustFindHim, "Daduzo"},  {say.AreYouMad, "Rudire"},
+        {say.Huh, "Daduzo"},          {say.NoBarging, "Rudire"},
+        {say.GetHurt, "Rudire"},      {say.WhatAboutHim, "Daduzo"},
+        {say.ForgetHim, "Rudire"},    {say.TooYoung, "Rudire"},
+        {say.NotTheLaw, "Rudire"},    {say.RightWay, "Rudire"},
+        {say.WrongWay, "Rudire"},     {say.Enough, "Rudire"},
+        {say.LetMeSleep, "Rudire"},   {say.NeverAgain, "Rudire"},
+        {say.Thanks, "Daduzo"}};
+    ASSERT_EQ(said_.size(), expected.size());
+    std::vector<engine::AudioPlay> beeps = Plays("Menuing");
+    std::erase_if(beeps, [&](const auto& b) { return b.frame < begun; });
+    for (size_t i = 0; i < said_.size(); ++i) {
+        SCOPED_TRACE(said_[i].line);
+        EXPECT_EQ(said_[i].line, expected[i].line);
+        EXPECT_EQ(said_[i].name, expected[i].name);
+        EXPECT_EQ(said_[i].portrait,
+                  std::string(expected[i].name) == "Rudire" ? rudirePortrait : guyPortrait);
+        EXPECT_FALSE(said_[i].italic);
+        EXPECT_TRUE(said_[i].besidePortrait);
+        const bool beeped = std::any_of(beeps.begin(), beeps.end(), [&](const auto& b) {
+            return b.frame == said_[i].startFrame;
+        });
+        EXPECT_EQ(beeped, i != 0 && i != 10);
+    }
+    EXPECT_EQ(beeps.size(), said_.size() - 2 + 2);
+    EXPECT_GT(silentAgain, said_.back().startFrame);
+
+    // The reloaded night read the completion from the settings file, and its title shows it.
+    EXPECT_TRUE(std::filesystem::exists(data_ / "GameData.dat"));
+    EXPECT_TRUE(Hub().xGameComplete);
+    EXPECT_TRUE(Hub().ShowTitle);
+    ASSERT_TRUE(RunUntil([] { return DC().MainMenuOptions->activeInHierarchy(); }, 60 * 30));
+    Step();
+    EXPECT_TRUE(DC().CompleteStar->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace rudire::test

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/nav/NavAgent.hpp"
+#include "engine/render/Light.hpp"
+#include "game/core/MainControl.hpp"
+#include "game/player/ControllerMK.hpp"
+#include "game/puzzle/RoomsMainScript.hpp"
+#include "game/scenes/CutsceneLines.hpp"
+#include "game/scenes/SceneControl.hpp"
+#include "game/ui/DialogControl.hpp"
+#include "game/world/CutsceneCharacter.hpp"
+#include "game/world/TrackPlayerScript.hpp"
+#include "tests/game/scenes/NightFixture.hpp"
+
+namespace rudire::test {
+namespace {
+
+using TimeOverGameOver = NightFixture;
+
+// A whole hour of standing still after the intro: the clock ends the night, the intruder peeks
+// in at the front door, the narration is read on black and the night starts over.
+TEST_F(TimeOverGameOver, MidnightAfterSixMinutesOfPlayEndsTheNight) {
+    PlayIntro();
+    const long control = Frame() - 1;
+    ASSERT_TRUE(RunUntil([this] { return !Starts("TimeOverGameOver").empty(); }, 60 * 370));
+    const long midnight = Starts("TimeOverGameOver").at(0);
+    EXPECT_NEAR(midnight - control, 360 * 60, 60);
+    EXPECT_EQ(Hub().TimeString, "12:00 PM");
+    EXPECT_FALSE(Hub().PlayerControl);
+    EXPECT_EQ(Bank().AmbianceIndexNo, -1);
+    EXPECT_EQ(DC().FadeSpeed, 7);
+
+    CutsceneCharacter& guy = *Director().TheGuy;
+    ASSERT_TRUE(RunUntil([] { return DC().ScreenIsOut; }));
+    EXPECT_FALSE(Hub().Cutscene);
+    Step();
+    EXPECT_TRUE(guy.gameObject().activeSelf());
+    ASSERT_TRUE(RunUntil([] { return Hub().Cutscene; }, 5));
+    const long cameraCut = Frame() - 1;
+    EXPECT_FALSE(guy.NMA);
+    EXPECT_TRUE(Hub().MainLights.at(2)->enabled());
+
+    ASSERT_TRUE(RunUntil([] { return !DC().FadeOut; }, 70));
+    const long fadeIn = Frame() - 1;
+    EXPECT_NEAR(fadeIn - cameraCut, 60, 1);
+    EXPECT_FALSE(Rudire().gameObject().activeSelf());
+
+    const TimeOverLines say = Director().Lines->TimeOver;
+    const float v = Hub().GlobalSoundVol;
+    said_.clear();
+    long blackFrom = -1;
+    ASSERT_TRUE(ClickUntil([&] {
+        if (!Plays(Bank().CaughtSound).empty() && DC().FadeValue >= 0.997f && blackFrom < 0)
+            blackFrom = Frame() - 1;
+        if (blackFrom >= 0) {
+            EXPECT_GE(DC().FadeValue, 0.997f);
+        }
+        return loads_ > 0;
+    }));
+
+    const std::vector<std::string> expected{say.Midnight, say.DoorOpens, say.Searches,  say.Thud,
+                                            say.Dots,     say.Hospital,  say.CarriedOn, say.Cane,
+                                            say.Doctor,   say.Christmas};
+    ASSERT_EQ(said_.size(), expected.size());
+    std::vector<engine::AudioPlay> beeps = Plays("Menuing");
+    std::erase_if(beeps, [&](const auto& b) { return b.frame < cameraCut; });
+    for (size_t i = 0; i < said_.size(); ++i) {
+        EXPECT_EQ(said_[i].line, expected[i]);
+        EXPECT_TRUE(said_[i].italic) << i;
+        EXPECT_EQ(said_[i].name, "") << i;
+        EXPECT_FALSE(said_[i].portrait) << i;
+        EXPECT_FALSE(said_[i].besidePortrait) << i;
+        const bool beeped = std::any_of(beeps.begin(), beeps.end(), [&](const auto& b) {
+            return b.frame == said_[i].startFrame;
+        });
+        EXPECT_EQ(beeped, i != 0 && i != 2) << i;
+    }
+    // Eight clicked lines and two closes.
+    EXPECT_EQ(beeps.size(), 10u);
+    EXPECT_NEAR(said_[0].startFrame - cameraCut, 225, 1);
+
+    const auto door = Plays("DoorOpen");
+    ASSERT_FALSE(door.empty());
+    EXPECT_EQ(door.back().frame, said_[1].startFrame);
+    EXPECT_FLOAT_EQ(door.back().volume, v * 0.8f);
+    const auto caught = Plays("CaughtSound");
+    ASSERT_EQ(caught.size(), 1u);
+    EXPECT_FLOAT_EQ(caught[0].volume, v * 0.9f);
+    EXPECT_NEAR(blackFrom - caught[0].frame, 186, 2);
+    EXPECT_LT(blackFrom, said_[2].startFrame);
+    const auto cane = Plays("CaneHit");
+    ASSERT_EQ(cane.size(), 1u);
+    EXPECT_NEAR(cane[0].frame - said_[3].startFrame, 15, 1);
+    EXPECT_FLOAT_EQ(cane[0].volume, v * 0.6f);
+
+    const auto closes = Starts("DialogOver");
+    EXPECT_NEAR(Frame() - 1 - closes.back(), 60, 1);
+    Step();
+    EXPECT_TRUE(Hub().ShowTitle);
+    EXPECT_EQ(Hub().TimeString, "11:00 PM");
+}
+
+// The clock stands still while the game is paused, so midnight waits for play.
+TEST_F(TimeOverGameOver, NeverStartsWhilePaused) {
+    PlayIntro();
+    Hub().Minute = 59;
+    sim.Tap(engine::KeyCode::Escape);
+    Step(2);
+    ASSERT_TRUE(Hub().GamePaused);
+    Step(60 * 10);
+    EXPECT_TRUE(Starts("TimeOverGameOver").empty());
+    sim.Tap(engine::KeyCode::Escape);
+    Step(2);
+    ASSERT_FALSE(Hub().GamePaused);
+    EXPECT_TRUE(RunUntil([this] { return !Starts("TimeOverGameOver").empty(); }, 60 * 7));
+}
+
+}  // namespace
+}  // namespace rudire::test
