@@ -18,7 +18,8 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-constexpr FigureSize kSize{1.7f, 0.03f, 0.8f, 0.62f, 0.22f, 0.55f, 0.11f, 0.88f, 0.2f, 0.06f};
+// A head taller than Rudire, as she has to look up at him.
+constexpr FigureSize kSize{2.85f, 0.06f, 1.33f, 1.05f, 0.38f, 0.88f, 0.18f, 1.45f, 0.33f, 0.11f};
 constexpr float kStepsPerSecond = 1.4f;
 constexpr float kLegSwing = 28;
 constexpr float kArmSwing = 20;
@@ -70,7 +71,7 @@ BodyPose Goal(Stance stance, float swing) {
             break;
         case Stance::Crouched:
             p.spine = {35, 0, 0};
-            p.hips = HipsFor(kSize, 0.95f, 35);
+            p.hips = HipsFor(kSize, 1.55f, 35);
             p.head = {10, 0, 0};
             p.legL = p.legR = {-95, 0, 0};
             p.armL = p.armR = {-60, 0, 0};
@@ -112,7 +113,7 @@ public:
         BodyPose goal = Goal(Stance::Standing, 0);
         if (down > 0) {
             goal.spine = {60, 0, 0};
-            goal.hips = 0.2f;
+            goal.hips = 0.36f;
             goal.legL = goal.legR = {-100, 0, 0};
         }
         EasePose(pose, goal, EaseFraction(down > 0 ? 8.0f : INFINITY, dt));
@@ -137,11 +138,11 @@ GameObject& BuildIntruderFigure(engine::Scene& scene, const char* name) {
     GameObject& root = scene.CreateObject(name);
     const FigureParts parts = BuildFigure(root, kSize, Paint("Hoodie", {0.12f, 0.13f, 0.16f, 1}),
                                           Paint("Gloves", {0.08f, 0.08f, 0.08f, 1}));
-    AddShape(*parts.head, "Hood", engine::Mesh::Sphere(0.16f, 16, 12), {0, 0.015f, -0.015f},
+    AddShape(*parts.head, "Hood", engine::Mesh::Sphere(0.28f, 16, 12), {0, 0.024f, -0.024f},
              Paint("Hood", {0.1f, 0.11f, 0.14f, 1}));
-    AddShape(*parts.head, "Face", engine::Mesh::Sphere(0.12f, 12, 8), {0, -0.015f, 0.055f},
+    AddShape(*parts.head, "Face", engine::Mesh::Sphere(0.2f, 12, 8), {0, -0.024f, 0.095f},
              Paint("Shadow", {0.02f, 0.02f, 0.03f, 1}));
-    AddPart(*parts.head, "CameraLatch", {0, 0, 0.18f});
+    AddPart(*parts.head, "CameraLatch", {0, 0, 0.3f});
     root.AddComponent<engine::Animator>();
     return root;
 }

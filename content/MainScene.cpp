@@ -20,6 +20,7 @@
 #include "engine/nav/NavAgent.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/AnimatorOverride.hpp"
+#include "engine/render/AnimatorPose.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -50,11 +51,26 @@ constexpr Rect kFullScreen{0, 0, 1280, 720};
 constexpr Color kPanel{0, 0, 0, 0.75f};
 constexpr float kTitleFadeSpeed = 1;
 
+// The dialogue box slides up into view while "Active" is set and back down below the screen.
+class DialogBoxSlide final : public engine::AnimationSet {
+public:
+    void Pose(engine::AnimatorPose& pose, float dt) override {
+        constexpr float kDrop = 260;
+        constexpr float kPerSecond = 5;
+        float& shown = pose.State("shown");
+        shown = engine::MoveTowards(shown, pose.animator().GetBool("Active") ? 1.0f : 0.0f,
+                                    kPerSecond * dt);
+        pose.animator().transform().localPosition.y =
+            kDrop * (1 - glm::smoothstep(0.0f, 1.0f, shown));
+    }
+};
+
 // The box at the bottom of the screen: name, the two line panels, the advance marker and the
 // three answer buttons.
 void BuildDialogBox(GameObject& canvas, DialogControl& dc) {
     engine::Image& box = AddImage(canvas, "DialogBox", {140, 500, 1000, 200}, kPanel);
     dc.DialogBoxMainAC = &box.gameObject().AddComponent<engine::Animator>();
+    dc.DialogBoxMainAC->SetAnimationSet(std::make_shared<DialogBoxSlide>());
     GameObject& go = box.gameObject();
     dc.NameTxt = &AddText(go, "NameTxt", {160, 505, 400, 32}, "", 26);
     GameObject& portraitPanel =
@@ -204,8 +220,9 @@ CutsceneCharacter& BuildIntruder(engine::Scene& scene) {
     guy.transform().SetPosition(house::kInsideTheCloset);
     guy.GetComponent<engine::Animator>()->SetAnimationSet(MakeIntruderAnimation());
     auto& agent = guy.AddComponent<engine::NavAgent>();
-    agent.radius = 0.3f;
-    agent.height = 1.8f;
+    // Planned at Rudire's size, so that the one mesh serves both.
+    agent.radius = 0.4f;
+    agent.height = 2.45f;
     auto& character = guy.AddComponent<CutsceneCharacter>();
     for (engine::Transform* t : guy.GetComponentsInChildren<engine::Transform>(true))
         if (t->gameObject().name == "CameraLatch") character.CameraLatch = t;

@@ -35,16 +35,14 @@ using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
-// Her proportions: a small old woman. The controller's camera rides at her head, so these are
-// her eye heights standing and crouched.
-constexpr float kStandingHead = 1.55f;
-constexpr float kCrouchedHead = 1.05f;
-constexpr FigureSize kSize{kStandingHead, 0.03f, 0.74f, 0.57f, 0.2f,
-                           0.5f,          0.1f,  0.8f,  0.19f, 0.055f};
-constexpr float kBodyHeight = 1.7f;
-constexpr float kBodyRadius = 0.3f;
-constexpr float kSeatHeight = 0.5f;
-constexpr float kLyingHips = 0.2f;
+// Her proportions, in the house's units: the controller's camera rides at her head, so these fix
+// her eye heights standing and crouched, which the cutscenes' camera shots frame.
+constexpr float kStandingHead = 2.294f;
+constexpr float kCrouchedHead = 1.558f;
+constexpr FigureSize kSize{kStandingHead, 0.05f, 1.094f, 0.85f, 0.3f,
+                           0.68f,         0.14f, 1.15f,  0.27f, 0.08f};
+constexpr float kSeatHeight = 0.78f;
+constexpr float kLyingHips = 0.3f;
 
 constexpr float kStepsPerSecond = 1.6f;
 constexpr float kLegSwing = 24;
@@ -195,23 +193,23 @@ void HoldCandle(AnimatorPose& pose, float swing) {
 // Blend shape 0 closes the eyes (front vertices of the upper half sink), 1 is the slack
 // sleeping face (the lower front drops).
 engine::MeshPtr FaceMesh() {
-    engine::MeshPtr mesh = engine::Mesh::Sphere(0.13f, 16, 12);
+    engine::MeshPtr mesh = engine::Mesh::Sphere(0.2f, 16, 12);
     mesh->AddBlendShape("Eyelids", [](const engine::MeshVertex& v) {
-        const bool lid = v.position.z > 0.08f && v.position.y > 0 && v.position.y < 0.06f;
-        return engine::BlendShapeDelta{lid ? Vector3{0, -0.014f, -0.01f} : Vector3{0, 0, 0}};
+        const bool lid = v.position.z > 0.12f && v.position.y > 0 && v.position.y < 0.09f;
+        return engine::BlendShapeDelta{lid ? Vector3{0, -0.02f, -0.015f} : Vector3{0, 0, 0}};
     });
     mesh->AddBlendShape("Sleeping", [](const engine::MeshVertex& v) {
-        const bool jaw = v.position.z > 0.03f && v.position.y < -0.035f;
-        return engine::BlendShapeDelta{jaw ? Vector3{0, -0.02f, 0} : Vector3{0, 0, 0}};
+        const bool jaw = v.position.z > 0.05f && v.position.y < -0.05f;
+        return engine::BlendShapeDelta{jaw ? Vector3{0, -0.03f, 0} : Vector3{0, 0, 0}};
     });
     return mesh;
 }
 
 // Blend shape 0 lets the bonnet slip back as her head drops.
 engine::MeshPtr BonnetMesh() {
-    engine::MeshPtr mesh = engine::Mesh::Cylinder(0.15f, 0.11f, 16);
+    engine::MeshPtr mesh = engine::Mesh::Cylinder(0.23f, 0.16f, 16);
     mesh->AddBlendShape("Sleeping", [](const engine::MeshVertex& v) {
-        return engine::BlendShapeDelta{{0, -0.015f, v.position.z < 0 ? -0.035f : -0.015f}};
+        return engine::BlendShapeDelta{{0, -0.02f, v.position.z < 0 ? -0.05f : -0.02f}};
     });
     return mesh;
 }
@@ -228,24 +226,24 @@ engine::SkinnedMeshRenderer& Skinned(GameObject& go, engine::MeshPtr mesh,
 void BuildHead(GameObject& head) {
     GameObject& face = AddPart(head, "Face", {0, 0, 0});
     Skinned(face, FaceMesh(), Paint("Skin", {0.93f, 0.8f, 0.7f, 1}));
-    GameObject& bonnetObject = AddPart(head, "Bonnet", {0, 0.08f, -0.02f});
+    GameObject& bonnetObject = AddPart(head, "Bonnet", {0, 0.12f, -0.03f});
     auto& bonnet = Skinned(bonnetObject, BonnetMesh(), Paint("Bonnet", {0.95f, 0.93f, 0.88f, 1}));
     face.AddComponent<BlinkScript>().Bonnet = bonnet;
 }
 
 // A short lit candle in her right hand; the controller hides it at start.
 GameObject& BuildCandle(GameObject& hand, rudire::ControllerMK& controller) {
-    GameObject& candle = AddPart(hand, "HeldCandle", {0, -0.015f, 0.04f});
+    GameObject& candle = AddPart(hand, "HeldCandle", {0, -0.02f, 0.06f});
     // Solid, so that it lands on the floor when she drops it; while she holds it, it is part of
     // her and on her layer, so neither her body nor her rays meet it.
     candle.layer = layers::kRudire;
     auto& solid = candle.AddComponent<engine::CapsuleCollider>();
-    solid.radius = 0.025f;
-    solid.height = 0.16f;
-    solid.center = {0, 0.075f, 0};
-    AddShape(candle, "Wax", engine::Mesh::Cylinder(0.02f, 0.13f, 12), {0, 0.065f, 0},
+    solid.radius = 0.035f;
+    solid.height = 0.22f;
+    solid.center = {0, 0.1f, 0};
+    AddShape(candle, "Wax", engine::Mesh::Cylinder(0.03f, 0.18f, 12), {0, 0.09f, 0},
              Paint("Wax", {0.96f, 0.94f, 0.85f, 1}));
-    GameObject& flame = AddPart(candle, "Flame", {0, 0.15f, 0});
+    GameObject& flame = AddPart(candle, "Flame", {0, 0.21f, 0});
     auto& light = flame.AddComponent<engine::Light>();
     light.color = {1, 0.72f, 0.4f, 1};
     light.intensity = 1.4f;
@@ -259,14 +257,14 @@ GameObject& BuildCandle(GameObject& hand, rudire::ControllerMK& controller) {
 void BuildBody(GameObject& root, rudire::ControllerMK& controller) {
     const FigureParts parts = BuildFigure(root, kSize, Paint("Dress", {0.32f, 0.3f, 0.45f, 1}),
                                           Paint("Hands", {0.93f, 0.8f, 0.7f, 1}));
-    AddShape(*parts.hips, "Skirt", engine::Mesh::Cylinder(0.24f, 0.68f, 16), {0, -0.3f, 0},
+    AddShape(*parts.hips, "Skirt", engine::Mesh::Cylinder(0.36f, 1.0f, 16), {0, -0.45f, 0},
              Paint("Skirt", {0.28f, 0.26f, 0.4f, 1}));
     controller.HeldCandle = BuildCandle(*parts.rightHand, controller);
     BuildHead(*parts.head);
 }
 
 void BuildCamera(GameObject& root) {
-    GameObject& cam = AddPart(root, "PlayerCamera", {0, kStandingHead, 0.15f});
+    GameObject& cam = AddPart(root, "PlayerCamera", {0, kStandingHead, 0.2525f});
     cam.tag = "MainCamera";
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.nearClipPlane = 0.03f;
@@ -274,12 +272,11 @@ void BuildCamera(GameObject& root) {
 }
 
 void BuildSleepParticles(GameObject& root) {
-    auto& zs =
-        AddPart(root, "SleepZs", {0.08f, 1.75f, 0.15f}).AddComponent<engine::ParticleSystem>();
+    auto& zs = AddPart(root, "SleepZs", {0.1f, 2.5f, 0.2f}).AddComponent<engine::ParticleSystem>();
     zs.emissionRate = 1.2f;
     zs.startLifetime = 2.5f;
     zs.startSpeed = 0.25f;
-    zs.startSize = 0.06f;
+    zs.startSize = 0.08f;
     zs.coneAngle = 15;
 }
 
@@ -299,13 +296,13 @@ GameObject& BuildRudire(engine::Scene& scene, Vector3 feet) {
     GameObject& root = scene.CreateObject("Rudire");
     root.transform().localPosition = feet;
     auto& body = root.AddComponent<engine::CharacterBody>();
-    body.height = kBodyHeight;
-    body.radius = kBodyRadius;
-    body.center = {0, kBodyHeight / 2, 0};
+    body.height = 2.45f;
+    body.radius = 0.4f;
+    body.center = {0, 1.225f, 0};
     body.skinWidth = 0.02f;
     auto& agent = root.AddComponent<engine::NavAgent>();
-    agent.radius = kBodyRadius;
-    agent.height = kBodyHeight;
+    agent.radius = 0.4f;
+    agent.height = 2.45f;
     auto& animator = root.AddComponent<engine::Animator>();
     auto& controller = root.AddComponent<rudire::ControllerMK>();
     controller.DefaultAC = MakeRudireAnimation();

@@ -49,7 +49,7 @@ const Graphic* OwnGraphic(const GameObject& go) {
 }
 
 bool Catches(const Graphic& g, Vector2 p) {
-    return g.enabled() && g.raycastTarget && g.rect.Contains(p);
+    return g.enabled() && g.raycastTarget && ScreenRect(g).Contains(p);
 }
 
 // A hit on a widget's label or handle is a hit on the widget.
@@ -71,7 +71,7 @@ std::vector<ClickableWidget> ShownClickables(const Scene& scene) {
         const auto kind = TakesPresses(go);
         const Graphic* graphic = OwnGraphic(go);
         if (kind && graphic)
-            widgets.push_back({const_cast<GameObject*>(&go), *kind, graphic->rect});
+            widgets.push_back({const_cast<GameObject*>(&go), *kind, ScreenRect(*graphic)});
     });
     return widgets;
 }
@@ -87,7 +87,8 @@ std::optional<ClickableWidget> WidgetAt(const Scene& scene, Vector2 p) {
     const auto kind = TakesPresses(*owner);
     if (!kind) return std::nullopt;
     const Graphic* graphic = OwnGraphic(*owner);
-    return ClickableWidget{const_cast<GameObject*>(owner), *kind, graphic ? graphic->rect : Rect{}};
+    return ClickableWidget{const_cast<GameObject*>(owner), *kind,
+                           graphic ? ScreenRect(*graphic) : Rect{}};
 }
 
 void EventSystem::Update() {

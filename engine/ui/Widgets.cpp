@@ -12,9 +12,10 @@ struct NamedColor {
     Color color;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},  {"blue", {0, 0, 1, 1}},
-    {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},     {"yellow", {1, 0.92f, 0.016f, 1}},
-    {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+    {"blue", {0, 0, 1, 1}},          {"white", {1, 1, 1, 1}},
+    {"black", {0, 0, 0, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
+    {"orange", {1, 0.65f, 0, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}},
     {"gray", {0.5f, 0.5f, 0.5f, 1}},
 };
 
@@ -27,6 +28,16 @@ bool HexByte(const std::string& s, size_t at, float& out) {
     return true;
 }
 }  // namespace
+
+Rect ScreenRect(const Graphic& graphic) {
+    Rect r = graphic.rect;
+    for (const Transform* t = &graphic.transform(); t && !t->gameObject().GetComponent<Canvas>();
+         t = t->parent()) {
+        r.x += t->localPosition.x;
+        r.y += t->localPosition.y;
+    }
+    return r;
+}
 
 bool ParseColor(const std::string& value, Color& out) {
     if (!value.empty() && value[0] == '#' && (value.size() == 7 || value.size() == 9)) {
@@ -93,7 +104,9 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Constrain(v);
+}
 
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);

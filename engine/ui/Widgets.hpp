@@ -35,7 +35,8 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     void Invoke(Args... args) const {
         auto listeners = listeners_;
-        for (auto& fn : listeners) fn(args...);
+        for (auto& fn : listeners)
+            fn(args...);
     }
 
 private:
@@ -67,6 +68,11 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
+
+// Where a graphic stands on its screen canvas: its rect moved by the local positions of its
+// object and of the objects between it and the canvas (x right, y down, in canvas units), so
+// that moving a panel's object moves everything on it.
+Rect ScreenRect(const Graphic& graphic);
 
 // A run of text with one colour, after <color=...> tags have been applied.
 struct TextSpan {

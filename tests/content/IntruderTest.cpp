@@ -46,10 +46,10 @@ TEST_F(Posed, IntruderCrouchesInTheClosetAndGetsUp) {
     Build(Guy, content::MakeIntruderAnimation());
     Pose(1);
     const float standing = At("head").y;
-    EXPECT_NEAR(standing, 1.7f, 0.05f);
+    EXPECT_NEAR(standing, 2.85f, 0.05f);
     ac->SetTrigger("Ending");
     Pose(2);
-    EXPECT_LT(At("head").y, standing - 0.6f);
+    EXPECT_LT(At("head").y, standing - 1.0f);
     ac->SetTrigger("Get Up");
     Pose(2);
     EXPECT_NEAR(At("head").y, standing, 0.05f);
@@ -96,10 +96,10 @@ TEST_F(Posed, HidingCopyDucksOnHide) {
         },
         content::MakeHidingAnimation());
     Pose(0.5f);
-    EXPECT_GT(At("head").y, 1.5f);
+    EXPECT_GT(At("head").y, 2.5f);
     ac->SetTrigger("Hide");
     Pose(1);
-    EXPECT_LT(At("head").y, 1.0f);
+    EXPECT_LT(At("head").y, 1.8f);
 }
 
 }  // namespace

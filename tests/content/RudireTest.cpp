@@ -60,13 +60,13 @@ TEST_F(RudireFigure, HasThePartsTheGameLooksUp) {
 // The camera rides at her head, at the heights the controller's camera points expect.
 TEST_F(RudireFigure, HeadAtEyeHeightStandingAndCrouched) {
     Pose(1);
-    EXPECT_NEAR(At("head").y, 1.55f, 0.01f);
+    EXPECT_NEAR(At("head").y, 2.294f, 0.01f);
     ac->SetBool("Crouched", true);
     Pose(2);
-    EXPECT_NEAR(At("head").y, 1.05f, 0.01f);
+    EXPECT_NEAR(At("head").y, 1.558f, 0.01f);
     ac->SetBool("Crouched", false);
     Pose(2);
-    EXPECT_NEAR(At("head").y, 1.55f, 0.01f);
+    EXPECT_NEAR(At("head").y, 2.294f, 0.01f);
 }
 
 TEST_F(RudireFigure, LegsSwingOnlyWhileMoving) {
@@ -78,7 +78,7 @@ TEST_F(RudireFigure, LegsSwingOnlyWhileMoving) {
         Pose(Sim::kFrame);
         reach = std::max(reach, glm::length(At("hand.L") - still));
     }
-    EXPECT_GT(reach, 0.06f);
+    EXPECT_GT(reach, 0.1f);
     ac->SetInteger("Moving", 0);
     Pose(2);
     EXPECT_LT(glm::length(At("hand.L") - still), 0.01f);
@@ -90,14 +90,14 @@ TEST_F(RudireFigure, AsleepInTheChairThenFallsAndGetsUp) {
     Pose(Sim::kFrame);
     // Placed in the chair at once, the trigger used up.
     const float seated = At("head").y;
-    EXPECT_LT(seated, 1.3f);
+    EXPECT_LT(seated, 2.0f);
     EXPECT_FALSE(ac->GetTrigger("Asleep"));
     ac->SetBool("Chair Fall", true);
     Pose(1.5f);
-    EXPECT_LT(At("head").y, 0.7f);
+    EXPECT_LT(At("head").y, 1.0f);
     ac->SetBool("Chair Fall", false);
     Pose(2);
-    EXPECT_NEAR(At("head").y, 1.55f, 0.01f);
+    EXPECT_NEAR(At("head").y, 2.294f, 0.01f);
 }
 
 TEST_F(RudireFigure, WakesFromTheChairOnAutoWakeup) {
@@ -105,7 +105,7 @@ TEST_F(RudireFigure, WakesFromTheChairOnAutoWakeup) {
     Pose(1);
     ac->SetTrigger("Auto Wakeup");
     Pose(2);
-    EXPECT_NEAR(At("head").y, 1.55f, 0.01f);
+    EXPECT_NEAR(At("head").y, 2.294f, 0.01f);
 }
 
 TEST_F(RudireFigure, CandleVariantHoldsTheCandleUpInFront) {
@@ -114,8 +114,8 @@ TEST_F(RudireFigure, CandleVariantHoldsTheCandleUpInFront) {
     ac->SetAnimationSet(controller().CandleVer);
     Pose(1);
     const Vector3 held = At("HeldCandle");
-    EXPECT_GT(held.y, hanging.y + 0.2f);
-    EXPECT_GT(held.z, hanging.z + 0.2f);
+    EXPECT_GT(held.y, hanging.y + 0.3f);
+    EXPECT_GT(held.z, hanging.z + 0.3f);
     // Back to the normal set, the arm drops again.
     ac->SetAnimationSet(controller().DefaultAC);
     Pose(1);
@@ -126,8 +126,8 @@ TEST_F(RudireFigure, BracesWhenCaught) {
     Pose(1);
     ac->SetTrigger("Ready");
     Pose(1);
-    EXPECT_GT(At("hand.L").y, At("head").y - 0.35f);
-    EXPECT_GT(At("hand.R").y, At("head").y - 0.35f);
+    EXPECT_GT(At("hand.L").y, At("head").y - 0.5f);
+    EXPECT_GT(At("hand.R").y, At("head").y - 0.5f);
 }
 
 }  // namespace

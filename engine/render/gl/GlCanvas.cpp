@@ -48,9 +48,8 @@ void GlCanvas::DrawScreen(const Canvas& canvas, int width, int height) {
 }
 
 void GlCanvas::DrawWorld(const Canvas& canvas, const Matrix4& viewProjection) {
-    const Matrix4 model =
-        canvas.transform().localToWorldMatrix() * glm::scale(Matrix4(1), Vector3(1, -1, 1));
-    DrawTree(canvas.gameObject(), {viewProjection * model, {kWorldTextPixels, kWorldTextPixels}});
+    DrawTree(canvas.gameObject(),
+             {viewProjection, {kWorldTextPixels, kWorldTextPixels}, &viewProjection});
 }
 
 namespace {
@@ -92,8 +91,24 @@ void GlCanvas::DrawTouchControls(const std::vector<TouchShape>& shapes, int widt
     }
 }
 
-void GlCanvas::DrawTree(const GameObject& object, const Space& space) {
+// In the house a widget stands at its own object, rect units running right and down from its
+// origin; on the screen an object's local position moves it and what lies on it.
+GlCanvas::Space GlCanvas::Placed(const GameObject& object, const Space& parent) {
+    Space space = parent;
+    const Transform& t = object.transform();
+    if (parent.viewProjection) {
+        space.matrix = *parent.viewProjection * t.localToWorldMatrix() *
+                       glm::scale(Matrix4(1), Vector3(1, -1, 1));
+    } else if (!object.GetComponent<Canvas>()) {
+        space.matrix =
+            parent.matrix * glm::translate(Matrix4(1), {t.localPosition.x, t.localPosition.y, 0});
+    }
+    return space;
+}
+
+void GlCanvas::DrawTree(const GameObject& object, const Space& parentSpace) {
     if (!object.activeInHierarchy()) return;
+    const Space space = Placed(object, parentSpace);
     if (const Graphic* graphic = GraphicOf(object)) {
         DrawGraphic(*graphic, space);
         if (const Slider* s = object.GetComponent<Slider>(); s && s->enabled())

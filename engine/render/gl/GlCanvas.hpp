@@ -34,9 +34,12 @@ private:
     struct Space {
         Matrix4 matrix;
         Vector2 pixelsPerUnit;
+        // Set for a canvas in the house: each widget is then drawn in its own object's space.
+        const Matrix4* viewProjection = nullptr;
     };
     // The 1280x720 pointer space stretched over width x height pixels.
     static Space ScreenSpace(int width, int height);
+    static Space Placed(const GameObject& object, const Space& parent);
     void DrawTree(const GameObject& object, const Space& space);
     void DrawGraphic(const Graphic& graphic, const Space& space);
     void DrawText(const Text& text, const Space& space);

@@ -74,7 +74,8 @@ void main() {
     if (uTextured) base *= texture(uTexture, vec2(vUv.x, uFlipV ? 1.0 - vUv.y : vUv.y));
     // Both faces lit: the house is seen from inside its boxes as well as from outside.
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    vec3 rgb = uLit ? base.rgb * Lighting(n) : base.rgb;
+    // Several bright lights add up past white; the exposure curve keeps the rooms' colours.
+    vec3 rgb = uLit ? vec3(1.0) - exp(-base.rgb * Lighting(n)) : base.rgb;
     fragColor = vec4(rgb + uEmission.rgb, base.a);
 }
 )";

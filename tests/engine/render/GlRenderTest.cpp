@@ -2,6 +2,8 @@
 // 3.3 context (a display, Xvfb, or SDL's offscreen driver on Mesa) and skip without one.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,7 +204,7 @@ TEST_F(GlRender, SpotLightsOnlyWhereItPoints) {
         spot->spotAngle = 30;
     });
     const Picture toWall = Draw();
-    EXPECT_GT(toWall.Brightness(kCentre), 0.4f);
+    EXPECT_GT(toWall.Brightness(kCentre), 0.25f);
     EXPECT_LT(toWall.Brightness({0, 0, 200, 200}), 0.06f) << "outside the cone";
     spot->transform().localRotation = engine::Euler(0, 180, 0);
     EXPECT_LT(Draw().Brightness(kCentre), 0.06f);
@@ -216,13 +218,17 @@ TEST_F(GlRender, DirectionalLightAndUnlitAndEmissiveMaterials) {
         AddWall(s, wall);
         sun = &AddLight(s, {0, 10, 0}, engine::Light::Type::Directional, 0);
     });
-    EXPECT_NEAR(Draw().Brightness(kCentre), 0.5f, 0.03f) << "facing the light straight on";
+    // Lit colour goes through the exposure curve, 1 - e^-x.
+    const auto exposed = [](float linear) { return 1 - std::exp(-linear); };
+    const float ambient = engine::GlRenderer::kAmbient.x;
+    EXPECT_NEAR(Draw().Brightness(kCentre), exposed(0.5f * (1 + ambient)), 0.03f)
+        << "facing the light straight on";
     sun->SetEnabled(false);
     wall->shader = "unlit";
     EXPECT_NEAR(Draw().Brightness(kCentre), 0.5f, 0.03f);
     wall->shader = "lit";
     wall->emission = {0.3f, 0.3f, 0.3f, 1};
-    EXPECT_NEAR(Draw().Brightness(kCentre), 0.3f + 0.5f * engine::GlRenderer::kAmbient.x, 0.03f);
+    EXPECT_NEAR(Draw().Brightness(kCentre), 0.3f + exposed(0.5f * ambient), 0.03f);
 }
 
 // Three lamps on one wall: the cheapest level lights it with two of them, the best with all.
