@@ -41,7 +41,12 @@ void PutRudireInPlace(ControllerMK& rudire) {
 // What the intro would have taken away or left behind by now.
 void ClearIntroProps(SceneControl& director, GiftScript& gift, ControllerMK& rudire) {
     if (gift.InitialTag) engine::Destroy(gift.InitialTag->gameObject());
-    if (director.EntityArm) engine::Destroy(*director.EntityArm);
+    if (director.EntityArm) {
+        // Out already when the skip comes as it reaches for the gift: hidden, as the intro's end
+        // would have left it.
+        director.EntityArm->gameObject().SetActive(false);
+        engine::Destroy(*director.EntityArm);
+    }
     if (auto* turning = rudire.GetComponent<TurningScript>()) engine::Destroy(*turning);
 }
 

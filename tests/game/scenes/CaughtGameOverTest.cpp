@@ -94,22 +94,10 @@ TEST_F(CaughtGameOver, BeforeLightsOutFaceToFaceThenNarrationThenReload) {
     const CaughtLines say = Director().Lines->Caught;
     ASSERT_TRUE(ClickUntil([this] { return loads_ > 0; }));
     Step();
-    const std::vector<std::string> expected{say.ClosesIn, say.Thud,     say.Silence,
-                                            say.Dots,     say.Hospital, say.CarriedOn,
-                                            say.Cane,     say.Doctor,   say.Christmas};
-    ASSERT_EQ(said_.size(), expected.size());
-    std::vector<engine::AudioPlay> beeps = Plays(Bank().Menuing);
-    for (size_t i = 0; i < said_.size(); ++i) {
-        EXPECT_EQ(said_[i].line, expected[i]);
-        EXPECT_TRUE(said_[i].italic) << i;
-        EXPECT_EQ(said_[i].name, "") << i;
-        EXPECT_FALSE(said_[i].portrait) << i;
-        EXPECT_FALSE(said_[i].besidePortrait) << i;
-        const bool beeped = std::any_of(beeps.begin(), beeps.end(), [&](const auto& b) {
-            return b.frame == said_[i].startFrame;
-        });
-        EXPECT_EQ(beeped, i > 0) << i;
-    }
+    ExpectNarration({say.ClosesIn, say.Thud, say.Silence, say.Dots, say.Hospital, say.CarriedOn,
+                     say.Cane, say.Doctor, say.Christmas},
+                    {0});
+    ASSERT_EQ(said_.size(), 9u);
     EXPECT_NEAR(said_[0].startFrame - cut, 150, 1);
     const auto cane = Plays(Bank().CaneHit);
     ASSERT_EQ(cane.size(), 1u);

@@ -131,10 +131,7 @@ TEST_F(EndingScene, ConversationSpeakersAmbianceAndTheRecordedCompletion) {
                   std::string(expected[i].name) == "Rudire" ? rudirePortrait : guyPortrait);
         EXPECT_FALSE(said_[i].italic);
         EXPECT_TRUE(said_[i].besidePortrait);
-        const bool beeped = std::any_of(beeps.begin(), beeps.end(), [&](const auto& b) {
-            return b.frame == said_[i].startFrame;
-        });
-        EXPECT_EQ(beeped, i != 0 && i != 10);
+        EXPECT_EQ(BeepedAt(said_[i].startFrame), i != 0 && i != 10);
     }
     EXPECT_EQ(beeps.size(), said_.size() - 2 + 2);
     EXPECT_GT(silentAgain, said_.back().startFrame);

@@ -101,20 +101,12 @@ TEST_F(IntroScene, MenuBeepPrecedesEachClickedLineAndEachClose) {
     const std::vector<bool> clicked{false, true, true,  true, true,  false, true,
                                     true,  true, false, true, false, true};
     ASSERT_EQ(said_.size(), clicked.size());
-    int lineBeeps = 0;
-    for (size_t i = 0; i < said_.size(); ++i) {
-        const bool beeped = std::any_of(beeps.begin(), beeps.end(), [&](const auto& b) {
-            return b.frame == said_[i].startFrame;
-        });
-        EXPECT_EQ(beeped, clicked[i]) << said_[i].line;
-        lineBeeps += beeped;
-        for (const auto& b : beeps) {
-            if (b.frame == said_[i].startFrame) {
-                EXPECT_FLOAT_EQ(b.volume, Hub().GlobalSoundVol * Hub().MasterMenuBeepVol);
-            }
-        }
-    }
-    EXPECT_EQ(beeps.size(), static_cast<size_t>(lineBeeps) + 4);  // four closes
+    for (size_t i = 0; i < said_.size(); ++i)
+        EXPECT_EQ(BeepedAt(said_[i].startFrame), clicked[i]) << said_[i].line;
+    const auto lineBeeps = static_cast<size_t>(std::count(clicked.begin(), clicked.end(), true));
+    EXPECT_EQ(beeps.size(), lineBeeps + 4);  // four closes
+    for (const auto& b : beeps)
+        EXPECT_FLOAT_EQ(b.volume, Hub().GlobalSoundVol * Hub().MasterMenuBeepVol);
 }
 
 TEST_F(IntroScene, ClickDuringTypingOrTheFirstQuarterSecondDoesNotAdvance) {

@@ -106,6 +106,18 @@ TEST_F(IntroSkip, PauseCannotOpenDuringTheSkip) {
     }));
 }
 
+// Skipped while the arm reaches for the gift: the night goes on without it, as after the intro.
+TEST_F(IntroSkip, SkipWhileTheArmReachesLeavesNoArmBehind) {
+    engine::GameObject* arm = nullptr;
+    SkipWhen([&] {
+        if (Director().EntityArm) arm = &Director().EntityArm->gameObject();
+        return arm && arm->activeSelf();
+    });
+    ASSERT_TRUE(RunUntil([] { return Hub().PlayerControl; }));
+    EXPECT_FALSE(Director().EntityArm);
+    EXPECT_FALSE(arm->activeInHierarchy());
+}
+
 TEST_F(IntroSkip, SkipWhilePausedDoesNothing) {
     PressPlay();
     ASSERT_TRUE(RunUntil([this] { return Director().CanSkip; }));

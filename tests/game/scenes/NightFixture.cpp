@@ -150,6 +150,26 @@ std::vector<engine::AudioPlay> NightFixture::Plays(std::string_view clip) const 
     return plays;
 }
 
+bool NightFixture::BeepedAt(long frame) const {
+    const auto beeps = Plays("Menuing");
+    return std::any_of(beeps.begin(), beeps.end(), [&](const auto& b) { return b.frame == frame; });
+}
+
+void NightFixture::ExpectNarration(const std::vector<std::string>& lines,
+                                   const std::vector<size_t>& unbeeped) const {
+    ASSERT_EQ(said_.size(), lines.size());
+    for (size_t i = 0; i < said_.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_EQ(said_[i].line, lines[i]);
+        EXPECT_TRUE(said_[i].italic);
+        EXPECT_EQ(said_[i].name, "");
+        EXPECT_FALSE(said_[i].portrait);
+        EXPECT_FALSE(said_[i].besidePortrait);
+        const bool opens = std::find(unbeeped.begin(), unbeeped.end(), i) != unbeeped.end();
+        EXPECT_EQ(BeepedAt(said_[i].startFrame), !opens);
+    }
+}
+
 std::vector<long> NightFixture::Starts(std::string_view name) const {
     std::vector<long> frames;
     for (const Started& s : started_)

@@ -81,6 +81,12 @@ protected:
     // Every play of the clip since the scene was built.
     std::vector<engine::AudioPlay> Plays(const engine::AudioClipPtr& clip) const;
     std::vector<engine::AudioPlay> Plays(std::string_view clip) const;
+    // Whether the menu beep sounded in that frame.
+    bool BeepedAt(long frame) const;
+    // The narration as the player saw it: these lines in order, in italics in the panel without
+    // a portrait and without a name, each after a beep except those that open the box.
+    void ExpectNarration(const std::vector<std::string>& lines,
+                         const std::vector<size_t>& unbeeped) const;
     // Frames at which a sequence of that name was started by name.
     std::vector<long> Starts(std::string_view name) const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/nav/NavAgent.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
@@ -47,6 +48,8 @@ TEST_F(TimeOverGameOver, MidnightAfterSixMinutesOfPlayEndsTheNight) {
     const long fadeIn = Frame() - 1;
     EXPECT_NEAR(fadeIn - cameraCut, 60, 1);
     EXPECT_FALSE(Rudire().gameObject().activeSelf());
+    // The camera left her before she was hidden, so the shot goes on.
+    EXPECT_TRUE(Hub().MainCam->gameObject().activeInHierarchy());
 
     const TimeOverLines say = Director().Lines->TimeOver;
     const float v = Hub().GlobalSoundVol;
@@ -61,23 +64,13 @@ TEST_F(TimeOverGameOver, MidnightAfterSixMinutesOfPlayEndsTheNight) {
         return loads_ > 0;
     }));
 
-    const std::vector<std::string> expected{say.Midnight, say.DoorOpens, say.Searches,  say.Thud,
-                                            say.Dots,     say.Hospital,  say.CarriedOn, say.Cane,
-                                            say.Doctor,   say.Christmas};
-    ASSERT_EQ(said_.size(), expected.size());
+    // The box opens twice: the lines that open it come without a beep.
+    ExpectNarration({say.Midnight, say.DoorOpens, say.Searches, say.Thud, say.Dots, say.Hospital,
+                     say.CarriedOn, say.Cane, say.Doctor, say.Christmas},
+                    {0, 2});
+    ASSERT_EQ(said_.size(), 10u);
     std::vector<engine::AudioPlay> beeps = Plays("Menuing");
     std::erase_if(beeps, [&](const auto& b) { return b.frame < cameraCut; });
-    for (size_t i = 0; i < said_.size(); ++i) {
-        EXPECT_EQ(said_[i].line, expected[i]);
-        EXPECT_TRUE(said_[i].italic) << i;
-        EXPECT_EQ(said_[i].name, "") << i;
-        EXPECT_FALSE(said_[i].portrait) << i;
-        EXPECT_FALSE(said_[i].besidePortrait) << i;
-        const bool beeped = std::any_of(beeps.begin(), beeps.end(), [&](const auto& b) {
-            return b.frame == said_[i].startFrame;
-        });
-        EXPECT_EQ(beeped, i != 0 && i != 2) << i;
-    }
     // Eight clicked lines and two closes.
     EXPECT_EQ(beeps.size(), 10u);
     EXPECT_NEAR(said_[0].startFrame - cameraCut, 225, 1);
