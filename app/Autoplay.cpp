@@ -1,16 +1,20 @@
 #include "app/Autoplay.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CharacterBody.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/core/Layers.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
 #include "game/ui/DialogControl.hpp"
@@ -35,7 +39,7 @@ constexpr int kLineSettled = 12;
 // Frames between two presses of the same key, as a person's finger would allow.
 constexpr int kPressGap = 30;
 // Close enough for the click to reach a gift on the floor.
-constexpr float kGiftReach = 1.1f;
+constexpr float kGiftReach = 1.5f;
 // Where she stands before the closet, off its leaf.
 constexpr float kClosetStandOff = 1.2f;
 constexpr float kClosetReach = 1.5f;
@@ -47,16 +51,16 @@ constexpr int kNoteWait = 120;
 // A minute of walking without arriving anywhere means she is lost.
 constexpr int kWalkPatience = 3600;
 constexpr float kVisible = 0.5f;
-// What the click reaches through: not ignored props, Rudire, the click-through layer or triggers.
-constexpr int kClickLayers = -835;
+// What the click meets: not passed-over props, Rudire, click-through props or triggers.
+constexpr int kClickLayers =
+    MaskWithout({layers::kPassedOver, layers::kRudire, layers::kClickThrough, layers::kTriggers});
+constexpr float kClickReach = 3;
+// Where she may stand to open a gift: rings around it, nearest first.
+constexpr float kStandRadii[] = {1.2f, 1.5f, 1.8f};
+constexpr int kStandDirections = 16;
 
 std::string_view TextOf(const engine::Ref<engine::Text>& text) {
     return text ? std::string_view(text->text) : std::string_view();
-}
-
-float FlatDistance(Vector3 a, Vector3 b) {
-    a.y = b.y = 0;
-    return glm::length(a - b);
 }
 
 // The middle of what the click must hit.
@@ -118,11 +122,7 @@ void Autoplay::Think() {
             return WatchOpening();
         case Phase::Wait:
             Stand();
-            if (hub_->Cutscene) {
-                Milestone("midnight: the intruder comes");
-                outcome_ = Outcome::TimeOver;
-                SetPhase(Phase::Closing);
-            }
+            if (hub_->Cutscene) Midnight();
             return;
         case Phase::Closing:
             return AdvanceLines();
@@ -165,15 +165,17 @@ void Autoplay::WatchNight() {
     }
     const bool playing = phase_ != Phase::Title && phase_ != Phase::Intro &&
                          phase_ != Phase::Wait && phase_ != Phase::Closing;
-    if (playing && hub_->Cutscene && clock_.starts_with(kMidnight)) {
-        Milestone("midnight: the intruder comes");
-        outcome_ = Outcome::TimeOver;
-        SetPhase(Phase::Closing);
-    }
+    if (playing && hub_->Cutscene && clock_.starts_with(kMidnight)) Midnight();
     if (phase_ == Phase::Closing && hub_->Cutscene && !gameOverSeen_) {
         gameOverSeen_ = true;
         Milestone(outcome_ == Outcome::Ending ? "ending" : "game over");
     }
+}
+
+void Autoplay::Midnight() {
+    Milestone("midnight: the intruder comes");
+    outcome_ = Outcome::TimeOver;
+    SetPhase(Phase::Closing);
 }
 
 // Lets the running cutscene go on once the line shown has been typed out.
@@ -228,10 +230,12 @@ void Autoplay::SkipIntro() {
 void Autoplay::TakeOver() {
     Milestone("hand-back at " + clock_);
     eyes_ = std::make_unique<BotEyes>(engine_.scene());
-    legs_ = std::make_unique<BotLegs>(engine_.scene());
+    const auto* body = hub_->ActiveController->GetComponent<engine::CharacterBody>();
+    legs_ = body ? std::make_unique<BotLegs>(engine_.scene(), body->radius, body->height)
+                 : std::make_unique<BotLegs>(engine_.scene());
     eyes_->Survey();
     // The first gift lies open before her.
-    lastGift_ = eyes_->OpenedGiftNear(CurrentPose().position);
+    lastGift_ = eyes_->GiftNear(CurrentPose().position);
     SetPhase(Phase::ReadNote);
 }
 
@@ -299,8 +303,43 @@ void Autoplay::Head(GameObject& target) {
         goal = FlatDistance(a, from) < FlatDistance(b, from) ? a : b;
         goal.y = from.y;
     }
+    if (hint_ != kClosingNote) goal = StandPointFor(target).value_or(goal);
     legs_->Plan(from, goal);
     SetPhase(Phase::Walk);
+}
+
+// The place near the gift with the shortest way from here from which the gift can be seen, or
+// will be once a door on the line of sight is opened.
+std::optional<Vector3> Autoplay::StandPointFor(const GameObject& target) {
+    const Pose pose = CurrentPose();
+    const Vector3 eyes{0, pose.eye.y - pose.position.y, 0};
+    const Vector3 aim = AimPoint(target);
+    std::optional<Vector3> best;
+    float shortest = std::numeric_limits<float>::max();
+    for (const float radius : kStandRadii) {
+        for (int i = 0; i < kStandDirections; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / kStandDirections;
+            const Vector3 spot =
+                target.transform().position() + Vector3{std::sin(a), 0, std::cos(a)} * radius;
+            if (!legs_->Reaches(spot) || !InSight(spot + eyes, aim, target)) continue;
+            if (!legs_->Plan(pose.position, spot)) continue;
+            const float way = legs_->Remaining(pose.position);
+            if (way >= shortest) continue;
+            shortest = way;
+            best = spot;
+        }
+    }
+    return best;
+}
+
+bool Autoplay::InSight(const Vector3& eye, const Vector3& point, const GameObject& target) const {
+    const Vector3 way = point - eye;
+    engine::RaycastHit hit;
+    if (glm::length(way) > kClickReach ||
+        !engine::Physics::Raycast(eye, glm::normalize(way), kClickReach, kClickLayers, hit))
+        return false;
+    const GameObject& seen = hit.collider->gameObject();
+    return &seen == &target || seen.GetComponent<DoorScript>();
 }
 
 float Autoplay::Reach() const {
@@ -352,7 +391,9 @@ void Autoplay::AimAndClick() {
         return GoThroughDoor(*door, Phase::Aim);
     const Aim aim = AimAt(pose, AimPoint(*target_), Sensitivity());
     Apply(aim.controls);
-    if (aim.onTarget && DotRed()) {
+    // Her view cannot tip down without end: a red dot over the gift will do.
+    if ((aim.onTarget || LooksAt(pose, *target_)) && DotRed()) {
+        Stand();
         Tap(KeyCode::Mouse0);
         return SetPhase(Phase::Opening);
     }
@@ -398,6 +439,12 @@ std::optional<Vector3> Autoplay::DoorInSight(const Pose& pose, const Vector3& po
         return std::nullopt;
     if (!hit.collider->gameObject().GetComponent<DoorScript>()) return std::nullopt;
     return hit.point;
+}
+
+bool Autoplay::LooksAt(const Pose& pose, const GameObject& target) const {
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast(pose.eye, pose.gaze, kClickReach, kClickLayers, hit) &&
+           &hit.collider->gameObject() == &target;
 }
 
 Pose Autoplay::CurrentPose() const {

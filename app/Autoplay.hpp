@@ -58,10 +58,14 @@ private:
     void Think();
     void SetPhase(Phase phase);
     float Reach() const;
+    std::optional<engine::Vector3> StandPointFor(const engine::GameObject& target);
+    bool InSight(const engine::Vector3& eye, const engine::Vector3& point,
+                 const engine::GameObject& target) const;
     void Milestone(std::string_view what);
     void Fail(std::string reason);
     bool WatchReload();
     void WatchNight();
+    void Midnight();
     void AdvanceLines();
 
     void ClickPlay();
@@ -78,6 +82,7 @@ private:
     void AimAndClick();
     void WatchOpening();
 
+    bool LooksAt(const Pose& pose, const engine::GameObject& target) const;
     Pose CurrentPose() const;
     float Sensitivity() const;
     void Apply(const Controls& c);

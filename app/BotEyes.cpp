@@ -1,5 +1,7 @@
 #include "app/BotEyes.hpp"
 
+#include "app/BotLegs.hpp"
+
 #include <limits>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/core/Layers.hpp"
 #include "game/core/TimeScript.hpp"
 #include "game/puzzle/GiftScript.hpp"
 #include "game/world/ClosetDoorScript.hpp"
@@ -20,8 +23,6 @@ using engine::GameObject;
 using engine::Vector3;
 using Layout = content::GuestRoomLayout;
 
-// Interactable objects wait on this layer; an opened gift leaves it.
-constexpr int kInteractableLayer = 7;
 // A note floats a hand's width over its gift.
 constexpr float kNoteReach = 1.0f;
 // A frozen clock reads noon, which no night ever reaches.
@@ -61,13 +62,8 @@ bool Pulled(const engine::Ref<engine::SkinnedMeshRenderer>& skin) {
     return skin && skin->GetBlendShapeWeight(0) > 99;
 }
 
-float FlatDistance(Vector3 a, Vector3 b) {
-    a.y = b.y = 0;
-    return glm::length(a - b);
-}
-
 bool Interactable(const GameObject& go) {
-    return go.activeInHierarchy() && go.layer == kInteractableLayer;
+    return go.activeInHierarchy() && go.layer == layers::kInteractable;
 }
 
 }  // namespace
@@ -182,12 +178,12 @@ GameObject* BotEyes::ClosedGiftIn(int room) const {
     return nullptr;
 }
 
-GameObject* BotEyes::OpenedGiftNear(const Vector3& point) const {
+GameObject* BotEyes::GiftNear(const Vector3& point) const {
     GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (GameObject* gift : Gifts()) {
         const float d = FlatDistance(gift->transform().position(), point);
-        if (!Interactable(*gift) && gift->activeInHierarchy() && d < best) {
+        if (gift->activeInHierarchy() && d < best) {
             best = d;
             nearest = gift;
         }

@@ -57,8 +57,8 @@ public:
 
     // The gift in the room that still waits to be opened.
     engine::GameObject* ClosedGiftIn(int room) const;
-    // The opened gift nearest to the point.
-    engine::GameObject* OpenedGiftNear(const engine::Vector3& point) const;
+    // The gift nearest to the point.
+    engine::GameObject* GiftNear(const engine::Vector3& point) const;
     // The text of the note floating over the gift, if one is shown.
     std::optional<std::string> NoteOver(const engine::GameObject& gift) const;
     engine::GameObject* Closet() const;

@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavMeshSystem.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/core/Layers.hpp"
 #include "game/world/DoorScript.hpp"
 
 namespace rudire::app {
@@ -12,9 +13,8 @@ namespace {
 
 using engine::Vector3;
 
-// Wider than Rudire, so that the way keeps her clear of corners and door frames.
-constexpr float kClearance = 0.4f;
-constexpr float kBodyHeight = 1.8f;
+// Beyond her own radius, so that the way keeps her clear of corners and door frames.
+constexpr float kClearance = 0.1f;
 constexpr float kCornerReached = 0.25f;
 // Degrees a frame: a quick hand, not a snap.
 constexpr float kTurnPerFrame = 10;
@@ -22,16 +22,11 @@ constexpr float kAimTolerance = 1;
 constexpr float kRunBeyond = 1.5f;
 constexpr float kDoorLook = 1.3f;
 constexpr float kChestHeight = 1.0f;
-// Everything but ignored props, Rudire herself and trigger volumes.
-constexpr int kSolidLayers = -579;
 constexpr int kStuckFrames = 45;
 constexpr float kHeadway = 0.05f;
+constexpr int kDodgeFrames = 20;
 constexpr Vector3 kGoalReach{1.0f, 0.3f, 1.0f};
-
-float FlatDistance(Vector3 a, Vector3 b) {
-    a.y = b.y = 0;
-    return glm::length(a - b);
-}
+constexpr Vector3 kOnFloor{0.3f, 0.3f, 0.3f};
 
 float Degrees(float radians) {
     return radians * 180 / glm::pi<float>();
@@ -54,6 +49,11 @@ float Turn(float current, float wanted, float sensitivity) {
 
 }  // namespace
 
+float FlatDistance(Vector3 a, Vector3 b) {
+    a.y = b.y = 0;
+    return glm::length(a - b);
+}
+
 Aim AimAt(const Pose& pose, const Vector3& target, float sensitivity) {
     const Vector3 want = target - pose.eye;
     const float yawError = engine::DeltaAngle(YawOf(pose.gaze), YawOf(want));
@@ -67,10 +67,10 @@ Aim AimAt(const Pose& pose, const Vector3& target, float sensitivity) {
     return aim;
 }
 
-BotLegs::BotLegs(const engine::Scene& scene) {
+BotLegs::BotLegs(const engine::Scene& scene, float bodyRadius, float bodyHeight) {
     engine::NavBuildSettings settings;
-    settings.agentRadius = kClearance;
-    settings.agentHeight = kBodyHeight;
+    settings.agentRadius = bodyRadius + kClearance;
+    settings.agentHeight = bodyHeight;
     mesh_.Bake(engine::NavMeshSystem::CollectStaticGeometry(scene), settings);
 }
 
@@ -86,6 +86,11 @@ bool BotLegs::Plan(const Vector3& from, const Vector3& goal) {
     if (route.polys.empty()) return false;
     corners_ = mesh_.Corners(start->position, route.end, route.polys);
     return route.complete;
+}
+
+bool BotLegs::Reaches(const Vector3& point) const {
+    const auto found = mesh_.FindNearest(point, kOnFloor);
+    return found && FlatDistance(found->position, point) < kCornerReached;
 }
 
 float BotLegs::Remaining(const Vector3& from) const {
@@ -107,6 +112,11 @@ Controls BotLegs::Walk(const Pose& pose, float sensitivity) {
     Vector3 way = corners_[next_] - pose.position;
     way.y = 0;
     way = glm::normalize(way);
+    // Caught on an edge: a sidestep, one way and then the other, before going on.
+    if (dodgeFrames_ > 0) {
+        --dodgeFrames_;
+        way = glm::normalize(way * 0.3f + glm::cross(way, engine::vec3::up) * dodgeSide_);
+    }
     const float yaw = glm::radians(pose.yaw);
     const Vector3 forward{std::sin(yaw), 0, std::cos(yaw)};
     const Vector3 right{std::cos(yaw), 0, -std::sin(yaw)};
@@ -123,7 +133,10 @@ void BotLegs::WatchHeadway(const Pose& pose) {
         framesWithoutHeadway_ = 0;
         return;
     }
-    if (++framesWithoutHeadway_ >= kStuckFrames) Plan(pose.position, goal_);
+    if (++framesWithoutHeadway_ < kStuckFrames) return;
+    Plan(pose.position, goal_);
+    dodgeFrames_ = kDodgeFrames;
+    dodgeSide_ = -dodgeSide_;
 }
 
 std::optional<Vector3> BotLegs::DoorAhead(const Pose& pose) const {
@@ -133,7 +146,9 @@ std::optional<Vector3> BotLegs::DoorAhead(const Pose& pose) const {
     if (glm::length(way) < 1e-3f) return std::nullopt;
     const Vector3 chest = pose.position + Vector3{0, kChestHeight, 0};
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(chest, glm::normalize(way), kDoorLook, kSolidLayers, hit))
+    // What the hover ray would meet: not passed-over props, Rudire herself or triggers.
+    constexpr int solid = MaskWithout({layers::kPassedOver, layers::kRudire, layers::kTriggers});
+    if (!engine::Physics::Raycast(chest, glm::normalize(way), kDoorLook, solid, hit))
         return std::nullopt;
     if (!hit.collider->gameObject().GetComponent<DoorScript>()) return std::nullopt;
     return hit.point;

@@ -1,6 +1,7 @@
 #pragma once
 // How the autoplay bot walks and looks: a route on a navigation mesh of its own, steering along
 // it with the movement axes, and turning the view with the look axes.
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -33,13 +34,25 @@ struct Aim {
     bool onTarget = false;
 };
 
+// The ray's layer mask that lets only the given layers through.
+constexpr int MaskWithout(std::initializer_list<int> layers) {
+    int mask = ~0;
+    for (const int layer : layers)
+        mask &= ~(1 << layer);
+    return mask;
+}
+
+// Distance over the floor, heights aside.
+float FlatDistance(engine::Vector3 a, engine::Vector3 b);
+
 // Turns the view toward the point at a hand's pace; on target once the gaze is within a degree.
 Aim AimAt(const Pose& pose, const engine::Vector3& target, float sensitivity);
 
 class BotLegs {
 public:
-    // Bakes the mesh from the scene's fixed geometry, doors left out: they open.
-    explicit BotLegs(const engine::Scene& scene);
+    // Bakes the mesh from the scene's fixed geometry for a body of that size, doors left out:
+    // they open.
+    explicit BotLegs(const engine::Scene& scene, float bodyRadius = 0.3f, float bodyHeight = 1.8f);
 
     // False when no place near the goal can be reached from here.
     bool Plan(const engine::Vector3& from, const engine::Vector3& goal);
@@ -49,6 +62,8 @@ public:
     Controls Walk(const Pose& pose, float sensitivity);
     // The point on a door leaf just ahead on the way, if one is in the way.
     std::optional<engine::Vector3> DoorAhead(const Pose& pose) const;
+    // Whether the point lies on the walkable floor.
+    bool Reaches(const engine::Vector3& point) const;
     // How far the route still goes.
     float Remaining(const engine::Vector3& from) const;
 
@@ -61,6 +76,8 @@ private:
     engine::Vector3 goal_{0, 0, 0};
     engine::Vector3 lastPlace_{0, 0, 0};
     int framesWithoutHeadway_ = 0;
+    int dodgeFrames_ = 0;
+    float dodgeSide_ = 1;
 };
 
 }  // namespace rudire::app

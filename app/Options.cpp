@@ -82,8 +82,8 @@ constexpr OptionSpec kSpecs[] = {
 };
 
 const OptionSpec& FindSpec(std::string_view arg) {
-    for (const OptionSpec& spec : kSpecs)
-        if (spec.name == arg) return spec;
+    for (const OptionSpec& known : kSpecs)
+        if (known.name == arg) return known;
     if (arg.starts_with("-")) throw UsageError("unknown option '" + std::string(arg) + "'");
     throw UsageError("unexpected argument '" + std::string(arg) + "'");
 }
@@ -110,15 +110,15 @@ void CheckCombination(const Options& o) {
 Options ParseOptions(const std::vector<std::string_view>& args) {
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec& spec = FindSpec(args[i]);
+        const OptionSpec& option = FindSpec(args[i]);
         std::string_view value;
-        if (spec.takesValue) {
+        if (option.takesValue) {
             if (i + 1 == args.size() || args[i + 1].empty()) {
-                throw UsageError(std::string(spec.name) + " needs a value");
+                throw UsageError(std::string(option.name) + " needs a value");
             }
             value = args[++i];
         }
-        spec.apply(options, spec.name, value);
+        option.apply(options, option.name, value);
     }
     CheckCombination(options);
     return options;

@@ -63,8 +63,17 @@ void CharacterBody::Move(const Vector3& motion) {
     const bool walking = glm::length(Horizontal(motion)) > kMinMove;
     const float lift = walking ? stepOffset : 0;
     Landing landing = MoveOnce(*physics, capsule, motion, lift);
-    // A lift that does not end on walkable ground would let the body creep up steep faces.
-    if (lift > 0 && !landing.grounded) landing = MoveOnce(*physics, capsule, motion, 0);
+    // A lift that does not end on walkable ground would let the body creep up steep faces; one
+    // that carries the head into a lintel must not stop a walk that fits under it.
+    if (lift > 0) {
+        const float across = glm::length(Horizontal(landing.center - capsule.center));
+        const bool held = across < glm::length(Horizontal(motion)) - kContactOffset;
+        if (!landing.grounded || held) {
+            const Landing flat = MoveOnce(*physics, capsule, motion, 0);
+            const float flatAcross = glm::length(Horizontal(flat.center - capsule.center));
+            if (!landing.grounded || flatAcross > across + kContactOffset) landing = flat;
+        }
+    }
     const Vector3 moved = landing.center - start;
     transform().SetPosition(transform().position() + moved);
     isGrounded_ = landing.grounded;

@@ -54,6 +54,14 @@ TEST(Options, ReadsEveryOption) {
          [](const Options& o) { return o.screenshot == "t.png" && o.screenshotAt == 2.5; }},
         {{"--at", "0", "--screenshot", "t.png", "--input", "i.txt"},
          [](const Options& o) { return o.screenshotAt == 0.0 && o.input == "i.txt"; }},
+        {{"--headless", "--autoplay"},
+         [](const Options& o) {
+             return o.autoplay && o.outcome == Outcome::Ending && !o.skipIntro;
+         }},
+        {{"--headless", "--autoplay", "--outcome", "caught", "--skip-intro"},
+         [](const Options& o) { return o.outcome == Outcome::Caught && o.skipIntro; }},
+        {{"--outcome", "timeover", "--autoplay", "--headless"},
+         [](const Options& o) { return o.outcome == Outcome::TimeOver; }},
         {{"--help"}, [](const Options& o) { return o.help; }},
         {{"--version"}, [](const Options& o) { return o.version; }},
         {{"--headless", "--seconds", "5", "--data-dir", "d", "--trace", "d/t.jsonl"},
@@ -92,6 +100,10 @@ TEST(Options, RejectsBadArgumentsWithAClearMessage) {
         {{"--trace", "t", "--trace-every", "0"}, "invalid value '0' for --trace-every"},
         {{"--trace-every", "5"}, "--trace-every needs --trace"},
         {{"--frames", "10", "--seconds", "1"}, "--frames and --seconds cannot be combined"},
+        {{"--autoplay"}, "--autoplay needs --headless"},
+        {{"--headless", "--autoplay", "--outcome", "win"}, "invalid value 'win' for --outcome"},
+        {{"--headless", "--outcome", "caught"}, "--outcome and --skip-intro need --autoplay"},
+        {{"--headless", "--skip-intro"}, "--outcome and --skip-intro need --autoplay"},
         {{"--screenshot", "t.png"}, "--screenshot and --at go together"},
         {{"--at", "2"}, "--screenshot and --at go together"},
         {{"--screenshot", "t.png", "--at", "-1"}, "invalid value '-1' for --at"},
@@ -115,7 +127,8 @@ TEST(Options, UsageNamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* name :
          {"--headless", "--frames", "--seconds", "--frame-time", "--seed", "--input", "--trace",
-          "--trace-every", "--data-dir", "--screenshot", "--at", "--help", "--version"}) {
+          "--trace-every", "--data-dir", "--screenshot", "--at", "--autoplay", "--outcome",
+          "--skip-intro", "--help", "--version"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }
