@@ -186,8 +186,12 @@ private:
 
 // Holds the candle forward at chest height, low in the right of her view.
 void HoldCandle(AnimatorPose& pose, float swing) {
-    if (Transform* arm = pose.Find("arm.R"))
-        arm->localRotation = engine::Euler({-62 + 2 * swing, -18, 0});
+    Transform* arm = pose.Find("arm.R");
+    if (!arm) return;
+    arm->localRotation = engine::Euler({-62 + 2 * swing, -18, 0});
+    // The candle stands upright in her fist, flame up, whatever the arm does.
+    if (Transform* candle = pose.Find("HeldCandle"))
+        candle->localRotation = glm::inverse(arm->localRotation);
 }
 
 // Blend shape 0 closes the eyes (front vertices of the upper half sink), 1 is the slack
@@ -248,8 +252,9 @@ GameObject& BuildCandle(GameObject& hand, rudire::ControllerMK& controller) {
     light.color = {1, 0.72f, 0.4f, 1};
     light.intensity = 1.4f;
     light.range = 7;
-    AddShape(flame, "Glow", engine::Mesh::Sphere(0.015f, 8, 6), {0, 0, 0},
-             Paint("Flame", {1, 0.8f, 0.4f, 1}));
+    engine::MaterialPtr glow = Paint("Flame", {1, 0.8f, 0.4f, 1});
+    glow->emission = {1, 0.75f, 0.35f, 1};
+    AddShape(flame, "Glow", engine::Mesh::Sphere(0.025f, 8, 6), {0, 0, 0}, glow);
     controller.CandleLight = light;
     return candle;
 }

@@ -98,16 +98,33 @@ void NavMesh::RebuildTile(int tx, int tz) {
     }
 }
 
+namespace {
+
+// An obstacle that moved less than this is the one already carved: a door easing through the
+// last fraction of a degree of its swing would otherwise re-bake its tiles every frame.
+bool SameObstacle(const NavBox& a, const NavBox& b) {
+    constexpr float kMoved = 0.01f;
+    constexpr float kResized = 0.001f;
+    constexpr float kTurnedDegrees = 0.5f;
+    return glm::distance(a.center, b.center) < kMoved &&
+           glm::distance(a.halfExtents, b.halfExtents) < kResized &&
+           Angle(a.rotation, b.rotation) < kTurnedDegrees;
+}
+
+}  // namespace
+
 void NavMesh::SetObstacles(const std::vector<NavBox>& obstacles) {
-    if (obstacles == obstacles_) return;
     std::vector<NavBox> changed;
     auto missingFrom = [](const std::vector<NavBox>& list, const NavBox& box) {
-        return std::find(list.begin(), list.end(), box) == list.end();
+        return std::none_of(list.begin(), list.end(),
+                            [&box](const NavBox& other) { return SameObstacle(box, other); });
     };
     for (const NavBox& box : obstacles_)
         if (missingFrom(obstacles, box)) changed.push_back(box);
     for (const NavBox& box : obstacles)
         if (missingFrom(obstacles_, box)) changed.push_back(box);
+    // The carved set stays as it was until something moved for real, so creeping moves add up.
+    if (changed.empty()) return;
     obstacles_ = obstacles;
     if (empty()) return;
     std::vector<bool> dirty(static_cast<size_t>(builder_->tilesX()) * builder_->tilesZ());

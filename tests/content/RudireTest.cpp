@@ -114,6 +114,9 @@ TEST_F(RudireFigure, CandleVariantHoldsTheCandleUpInFront) {
     ac->SetAnimationSet(controller().CandleVer);
     Pose(1);
     const Vector3 held = At("HeldCandle");
+    // Upright in her hand, its flame above the wax.
+    EXPECT_LT(engine::Angle(Find("HeldCandle")->rotation(), root->transform().rotation()), 1.0f);
+    EXPECT_GT(At("Flame").y, held.y + 0.1f);
     EXPECT_GT(held.y, hanging.y + 0.3f);
     EXPECT_GT(held.z, hanging.z + 0.3f);
     // Back to the normal set, the arm drops again.

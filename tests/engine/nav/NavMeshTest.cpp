@@ -130,6 +130,29 @@ TEST(NavMesh, ObstacleCutsTheCorridorUntilRemoved) {
     EXPECT_TRUE(complete);
 }
 
+// A door easing through the last of its swing moves its leaf a hair each frame; that must not
+// re-bake its tiles every frame, yet small moves that add up must be carved in the end.
+TEST(NavMesh, ObstacleRebakesOnlyForMovesThatCount) {
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Bake(rudire::test::TwoRoomsAndCorridor(), {}));
+    NavBox leaf = StandingBox(0, 0, 0.4f, 1.4f, 2);
+    mesh.SetObstacles({leaf});
+    int version = mesh.version();
+    for (int i = 0; i < 2; ++i) {
+        leaf.center.x += 0.004f;
+        leaf.rotation = engine::Euler(0, 0.2f * (i + 1), 0);
+        mesh.SetObstacles({leaf});
+        EXPECT_EQ(mesh.version(), version) << "move " << i;
+    }
+    leaf.center.x += 0.004f;
+    mesh.SetObstacles({leaf});
+    EXPECT_NE(mesh.version(), version) << "1.2 cm in all";
+    version = mesh.version();
+    leaf.rotation = engine::Euler(0, 1.5f, 0);
+    mesh.SetObstacles({leaf});
+    EXPECT_NE(mesh.version(), version) << "turned past half a degree";
+}
+
 TEST(NavMesh, RotatedObstacleCarvesItsFootprint) {
     NavMesh mesh;
     ASSERT_TRUE(mesh.Bake({{FloorBox(10, 10)}, {}, {}}, {}));
