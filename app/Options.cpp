@@ -91,7 +91,6 @@ const OptionSpec& FindSpec(std::string_view arg) {
 void CheckCombination(const Options& o) {
     if (o.frames && o.seconds) throw UsageError("--frames and --seconds cannot be combined");
     if (o.traceEvery != 1 && o.trace.empty()) throw UsageError("--trace-every needs --trace");
-    if (o.autoplay && !o.headless) throw UsageError("--autoplay needs --headless");
     if (!o.autoplay && (o.skipIntro || o.outcome != Outcome::Ending))
         throw UsageError("--outcome and --skip-intro need --autoplay");
     if (o.screenshot.empty() != !o.screenshotAt)
@@ -137,7 +136,7 @@ std::string UsageText() {
            "  --data-dir DIR     keep the settings file and the log in DIR\n"
            "  --screenshot FILE  write the frame shown at --at to the PNG FILE, then stop\n"
            "  --at S             seconds since the first frame, for --screenshot\n"
-           "  --autoplay         let the bot play a whole night (needs --headless)\n"
+           "  --autoplay         let the bot play a whole night\n"
            "  --outcome END      the night's end for the bot: ending, caught or timeover\n"
            "  --skip-intro       the bot skips the intro with X\n"
            "  --help             show this help\n"

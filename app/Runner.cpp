@@ -104,6 +104,8 @@ int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
         engine.Step(window ? window->BeginFrame(engine) : frameTime);
         if (window && !window->EndFrame(n)) break;
     }
+    // A screenshot ends the run at its frame, wherever the bot has got to.
+    if (window && !options_.screenshot.empty()) return window->Finish();
     if (bot) {
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
         return AutoplayVerdict(*bot, options_.outcome, n, wall.count(), std::cout);

@@ -62,6 +62,9 @@ TEST(Options, ReadsEveryOption) {
          [](const Options& o) { return o.outcome == Outcome::Caught && o.skipIntro; }},
         {{"--outcome", "timeover", "--autoplay", "--headless"},
          [](const Options& o) { return o.outcome == Outcome::TimeOver; }},
+        // The bot may also play in the window, and be photographed there.
+        {{"--autoplay", "--screenshot", "t.png", "--at", "90"},
+         [](const Options& o) { return o.autoplay && !o.headless && o.screenshot == "t.png"; }},
         {{"--help"}, [](const Options& o) { return o.help; }},
         {{"--version"}, [](const Options& o) { return o.version; }},
         {{"--headless", "--seconds", "5", "--data-dir", "d", "--trace", "d/t.jsonl"},
@@ -100,7 +103,6 @@ TEST(Options, RejectsBadArgumentsWithAClearMessage) {
         {{"--trace", "t", "--trace-every", "0"}, "invalid value '0' for --trace-every"},
         {{"--trace-every", "5"}, "--trace-every needs --trace"},
         {{"--frames", "10", "--seconds", "1"}, "--frames and --seconds cannot be combined"},
-        {{"--autoplay"}, "--autoplay needs --headless"},
         {{"--headless", "--autoplay", "--outcome", "win"}, "invalid value 'win' for --outcome"},
         {{"--headless", "--outcome", "caught"}, "--outcome and --skip-intro need --autoplay"},
         {{"--headless", "--skip-intro"}, "--outcome and --skip-intro need --autoplay"},
