@@ -46,8 +46,9 @@ protected:
     ~RunnerBinary() override { fs::remove_all(dir_); }
 
     // Runs rudire with the arguments; stdout and stderr land in out_ and err_.
-    int Run(const std::string& args) {
-        const std::string command = std::string(RUDIRE_BINARY) + " " + args + " >" +
+    // `env` sets variables for the run only, e.g. "SDL_VIDEODRIVER=dummy ".
+    int Run(const std::string& args, const std::string& env = "") {
+        const std::string command = env + std::string(RUDIRE_BINARY) + " " + args + " >" +
                                     (dir_ / "out").string() + " 2>" + (dir_ / "err").string() +
                                     " </dev/null";
         const int status = std::system(command.c_str());
@@ -92,7 +93,9 @@ TEST_F(RunnerBinary, BadInputScriptExitsWithTwoNamingTheLine) {
 }
 
 TEST_F(RunnerBinary, WithoutHeadlessSaysThereIsNoWindowAndRunsHeadless) {
-    EXPECT_EQ(Run("--frames 2 --data-dir " + (dir_ / "data").string()), 0);
+    // As on a machine without a display, even where the suite runs on a desktop.
+    EXPECT_EQ(Run("--frames 2 --data-dir " + (dir_ / "data").string(), "SDL_VIDEODRIVER=dummy "),
+              0);
     EXPECT_NE(err_.find("no window"), std::string::npos) << err_;
 }
 
