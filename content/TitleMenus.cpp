@@ -35,7 +35,6 @@ enum MenuAction {
 constexpr Color kSliderTrack{0.35f, 0.35f, 0.35f, 0.9f};
 constexpr Color kStar{1, 0.85f, 0.2f, 1};
 // Stands in for the picture beside the title until it has a sprite.
-constexpr Color kVornel{0.3f, 0.3f, 0.35f, 1};
 
 engine::Button& MenuButton(GameObject& parent, std::string name, Rect rect, std::string label,
                            int action) {
@@ -132,7 +131,9 @@ void BuildTitle(GameObject& canvas, DialogControl& dc) {
     dc.TitleOBJ = &title.gameObject();
     dc.TitleOBJ->SetActive(false);
     dc.Vornel = &AddScreen(canvas, "Vornel", false);
-    AddImage(*dc.Vornel, "VornelImage", {900, 380, 240, 240}, kVornel);
+    // Rudire herself beside the menu.
+    AddImage(*dc.Vornel, "VornelImage", {900, 380, 240, 240}, engine::Color::White()).sprite =
+        dc.RudirePortrait;
     GameObject& menu = AddScreen(canvas, "MainMenuOptions", false);
     dc.MainMenuOptions = &menu;
     MenuButton(menu, "PlayButton", {540, 360, 200, 44}, "Play", kPlay);
