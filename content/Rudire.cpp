@@ -2,6 +2,7 @@
 
 #include "content/Figure.hpp"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -194,19 +195,49 @@ void HoldCandle(AnimatorPose& pose, float swing) {
         candle->localRotation = glm::inverse(arm->localRotation);
 }
 
-// Blend shape 0 closes the eyes (front vertices of the upper half sink), 1 is the slack
-// sleeping face (the lower front drops).
+constexpr float kFaceRadius = 0.2f;
+constexpr float kSocketDepth = 0.035f;
+constexpr float kSocketRadius = 0.045f;
+
+// Where her eyes look out of the face, on its surface.
+std::array<Vector3, 2> EyePoints() {
+    std::array<Vector3, 2> eyes{};
+    for (int side = 0; side < 2; ++side)
+        eyes[static_cast<size_t>(side)] =
+            kFaceRadius * glm::normalize(Vector3{side == 0 ? -0.07f : 0.07f, 0.03f, 0.18f});
+    return eyes;
+}
+
+bool InSocket(const Vector3& surfacePoint) {
+    for (const Vector3& eye : EyePoints())
+        if (glm::distance(surfacePoint, eye) < kSocketRadius) return true;
+    return false;
+}
+
+// The eyes sit in sockets pressed into the face; blend shape 0 closes the lids over them (the
+// socket's skin comes back out), 1 is the slack sleeping face (the lower front drops).
 engine::MeshPtr FaceMesh() {
-    engine::MeshPtr mesh = engine::Mesh::Sphere(0.2f, 16, 12);
+    engine::MeshPtr mesh = engine::Mesh::Sphere(kFaceRadius, 32, 24);
+    for (size_t i = 0; i < mesh->vertices.size(); ++i)
+        if (InSocket(mesh->vertices[i])) mesh->vertices[i] -= mesh->normals[i] * kSocketDepth;
     mesh->AddBlendShape("Eyelids", [](const engine::MeshVertex& v) {
-        const bool lid = v.position.z > 0.12f && v.position.y > 0 && v.position.y < 0.09f;
-        return engine::BlendShapeDelta{lid ? Vector3{0, -0.02f, -0.015f} : Vector3{0, 0, 0}};
+        const Vector3 surface = v.position + v.normal * kSocketDepth;
+        return engine::BlendShapeDelta{InSocket(surface) ? v.normal * kSocketDepth
+                                                         : Vector3{0, 0, 0}};
     });
     mesh->AddBlendShape("Sleeping", [](const engine::MeshVertex& v) {
         const bool jaw = v.position.z > 0.05f && v.position.y < -0.05f;
         return engine::BlendShapeDelta{jaw ? Vector3{0, -0.03f, 0} : Vector3{0, 0, 0}};
     });
+    mesh->RecalculateBounds();
     return mesh;
+}
+
+// Dark eyes, just behind the skin's surface: seen in their sockets, hidden by closed lids.
+void AddEyes(GameObject& face) {
+    const auto iris = Paint("Eyes", {0.12f, 0.1f, 0.09f, 1});
+    for (const Vector3& eye : EyePoints())
+        AddShape(face, "Eye", engine::Mesh::Sphere(0.028f, 10, 8), eye * 0.84f, iris);
 }
 
 // Blend shape 0 lets the bonnet slip back as her head drops.
@@ -230,7 +261,8 @@ engine::SkinnedMeshRenderer& Skinned(GameObject& go, engine::MeshPtr mesh,
 void BuildHead(GameObject& head) {
     GameObject& face = AddPart(head, "Face", {0, 0, 0});
     Skinned(face, FaceMesh(), Paint("Skin", {0.93f, 0.8f, 0.7f, 1}));
-    GameObject& bonnetObject = AddPart(head, "Bonnet", {0, 0.12f, -0.03f});
+    AddEyes(face);
+    GameObject& bonnetObject = AddPart(head, "Bonnet", {0, 0.14f, -0.06f});
     auto& bonnet = Skinned(bonnetObject, BonnetMesh(), Paint("Bonnet", {0.95f, 0.93f, 0.88f, 1}));
     face.AddComponent<BlinkScript>().Bonnet = bonnet;
 }
