@@ -141,7 +141,7 @@ engine::Sequence CaughtGameOver(SceneControl& director, DialogControl& dc) {
     steps.CloseBox();
     co_await Seconds{1};
 
-    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex());
+    steps.ReloadScene();
 }
 
 }  // namespace rudire

@@ -98,6 +98,10 @@ void CutsceneSteps::PlaySound(const engine::AudioClipPtr& clip, float volumeFact
     bank_.PlayEffect(clip, volumeFactor);
 }
 
+void CutsceneSteps::ReloadScene() {
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex());
+}
+
 void CutsceneSteps::MenuBeep() {
     bank_.PlayBeep(bank_.Menuing);
 }

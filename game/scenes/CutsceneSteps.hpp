@@ -49,6 +49,8 @@ public:
     // on in that same frame.
     engine::Until Click() const;
     void PlaySound(const engine::AudioClipPtr& clip, float volumeFactor);
+    // The night starts over: the active scene is loaded again at the end of the frame.
+    void ReloadScene();
 
     engine::Transform& cameraTarget() const { return *target_; }
 

@@ -283,7 +283,7 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
 
     co_await EndOfFrame{};
 
-    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex());
+    steps.ReloadScene();
 }
 
 }  // namespace rudire

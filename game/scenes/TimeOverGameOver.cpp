@@ -115,7 +115,7 @@ engine::Sequence TimeOverGameOver(SceneControl& director, DialogControl& dc) {
     steps.CloseBox();
     co_await Seconds{1};
 
-    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex());
+    steps.ReloadScene();
 }
 
 }  // namespace rudire
