@@ -202,7 +202,7 @@ GameObject& BuildHidingTemplate(engine::Scene& scene) {
     return hiding;
 }
 
-void BuildPuzzle(engine::Scene& scene, const House& house) {
+void BuildPuzzle(engine::Scene& scene, MainControl& hub, const House& house) {
     auto& rms = scene.CreateObject("RoomsMain").AddComponent<RoomsMainScript>();
     for (const engine::Ref<RoomScript>& room : house.rooms)
         rms.AllRooms.push_back(room);
@@ -210,6 +210,8 @@ void BuildPuzzle(engine::Scene& scene, const House& house) {
     rms.PresentTemplate = BuildPresentTemplate(scene);
     rms.StaticTextures = MakeStaticTextures();
     rms.ClueColor = {0.85f, 0.2f, 0.15f, 1};
+    // The notes' colour tags name the puzzle's clue colour by its field's name.
+    hub.WSC->colorNames["ClueColor"] = rms.ClueColor;
     rms.HidingDaduzoTemplate = BuildHidingTemplate(scene);
     rms.DaduzoRightOverride = std::make_shared<engine::AnimatorOverride>(MakeHidingAnimation());
 }
@@ -268,7 +270,7 @@ void BuildMainScene(engine::Scene& scene) {
     BuildRudiresMirror(hub, house);
     BuildRudire(scene, house::kRudireChair);
     BuildWorldCanvas(scene, hub);
-    BuildPuzzle(scene, house);
+    BuildPuzzle(scene, hub, house);
     BuildDirector(scene, house);
 }
 

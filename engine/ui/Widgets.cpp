@@ -39,13 +39,17 @@ Rect ScreenRect(const Graphic& graphic) {
     return r;
 }
 
-bool ParseColor(const std::string& value, Color& out) {
+bool ParseColor(const std::string& value, Color& out, const ColorNames& names) {
     if (!value.empty() && value[0] == '#' && (value.size() == 7 || value.size() == 9)) {
         Color c;
         if (!HexByte(value, 1, c.r) || !HexByte(value, 3, c.g) || !HexByte(value, 5, c.b))
             return false;
         if (value.size() == 9 && !HexByte(value, 7, c.a)) return false;
         out = c;
+        return true;
+    }
+    if (const auto it = names.find(value); it != names.end()) {
+        out = it->second;
         return true;
     }
     for (const auto& named : kNamedColors) {
@@ -57,7 +61,8 @@ bool ParseColor(const std::string& value, Color& out) {
     return false;
 }
 
-std::vector<TextSpan> ParseRichText(const std::string& text, Color baseColor) {
+std::vector<TextSpan> ParseRichText(const std::string& text, Color baseColor,
+                                    const ColorNames& names) {
     std::vector<TextSpan> spans;
     std::vector<Color> stack{baseColor};
     std::string current;
@@ -69,16 +74,17 @@ std::vector<TextSpan> ParseRichText(const std::string& text, Color baseColor) {
     while (i < text.size()) {
         if (text.compare(i, 7, "<color=") == 0) {
             const size_t close = text.find('>', i);
-            Color c;
-            if (close != std::string::npos && ParseColor(text.substr(i + 7, close - i - 7), c)) {
+            if (close != std::string::npos) {
                 flush();
+                Color c = stack.back();
+                ParseColor(text.substr(i + 7, close - i - 7), c, names);
                 stack.push_back(c);
                 i = close + 1;
                 continue;
             }
-        } else if (text.compare(i, 8, "</color>") == 0 && stack.size() > 1) {
+        } else if (text.compare(i, 8, "</color>") == 0) {
             flush();
-            stack.pop_back();
+            if (stack.size() > 1) stack.pop_back();
             i += 8;
             continue;
         }

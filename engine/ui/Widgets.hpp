@@ -3,6 +3,7 @@
 // 1280x720 pointer space (origin top left) for screen-space canvases, and in canvas units for
 // world-space ones. Among siblings, later ones draw on top.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +44,16 @@ private:
     std::vector<std::function<void(Args...)>> listeners_;
 };
 
+// Colour names that <color=...> tags may use beside the engine's own, registered by whoever
+// builds the canvas.
+using ColorNames = std::map<std::string, Color, std::less<>>;
+
 class Canvas final : public Cloneable<Canvas> {
 public:
     enum class RenderMode { ScreenSpace, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpace;
+    // For the texts on this canvas.
+    ColorNames colorNames;
 };
 
 // Anything drawn on a canvas.
@@ -79,10 +86,12 @@ struct TextSpan {
     std::string text;
     Color color;
 };
-// Splits rich text into coloured spans; tags name a colour (#rrggbb, #rrggbbaa or a known name)
-// and unknown or unbalanced tags are shown as written.
-std::vector<TextSpan> ParseRichText(const std::string& text, Color baseColor);
-bool ParseColor(const std::string& value, Color& out);
+// Splits rich text into coloured spans; tags name a colour (#rrggbb, #rrggbbaa, one of the
+// names given or one the engine knows). A tag never shows as text: one naming an unknown colour
+// keeps the colour around it, and a closing tag without an opening one is dropped.
+std::vector<TextSpan> ParseRichText(const std::string& text, Color baseColor,
+                                    const ColorNames& names = {});
+bool ParseColor(const std::string& value, Color& out, const ColorNames& names = {});
 
 class Image final : public Cloneable<Image, Graphic> {
 public:

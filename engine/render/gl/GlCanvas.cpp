@@ -96,6 +96,8 @@ void GlCanvas::DrawTouchControls(const std::vector<TouchShape>& shapes, int widt
 GlCanvas::Space GlCanvas::Placed(const GameObject& object, const Space& parent) {
     Space space = parent;
     const Transform& t = object.transform();
+    if (const Canvas* canvas = object.GetComponent<Canvas>())
+        space.colorNames = &canvas->colorNames;
     if (parent.viewProjection) {
         space.matrix = *parent.viewProjection * t.localToWorldMatrix() *
                        glm::scale(Matrix4(1), Vector3(1, -1, 1));
@@ -140,7 +142,9 @@ void GlCanvas::DrawGraphic(const Graphic& graphic, const Space& space) {
 void GlCanvas::DrawText(const Text& text, const Space& space) {
     const Rect& r = text.rect;
     const int wrap = r.width > 0 ? static_cast<int>(r.width * space.pixelsPerUnit.x) : 1 << 20;
-    const GlTextImage* image = text_.Render(text, space.pixelsPerUnit.y, wrap);
+    static const ColorNames kNoNames;
+    const GlTextImage* image = text_.Render(text, space.pixelsPerUnit.y, wrap,
+                                            space.colorNames ? *space.colorNames : kNoNames);
     if (!image) return;
     const float w = image->width / space.pixelsPerUnit.x;
     const float h = image->height / space.pixelsPerUnit.y;

@@ -36,6 +36,8 @@ private:
         Vector2 pixelsPerUnit;
         // Set for a canvas in the house: each widget is then drawn in its own object's space.
         const Matrix4* viewProjection = nullptr;
+        // The colour names its texts' tags may use.
+        const ColorNames* colorNames = nullptr;
     };
     // The 1280x720 pointer space stretched over width x height pixels.
     static Space ScreenSpace(int width, int height);

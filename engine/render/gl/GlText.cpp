@@ -142,31 +142,36 @@ TTF_Font* GlText::Font(bool italic, int pixels) {
     return it->second;
 }
 
-const GlTextImage* GlText::Render(const Text& text, float pixelScale, int maxWidth) {
+const GlTextImage* GlText::Render(const Text& text, float pixelScale, int maxWidth,
+                                  const ColorNames& names) {
     if (!ready_ || text.text.empty()) return nullptr;
     const int pixels = std::max(1, static_cast<int>(std::lround(text.fontSize * pixelScale)));
-    const Color& c = text.color;
-    const std::string key = text.text + '\x1f' + std::to_string(pixels) + ',' +
-                            std::to_string(static_cast<int>(text.fontStyle)) + ',' +
-                            std::to_string(Centered(text.alignment)) + ',' +
-                            std::to_string(maxWidth) + ',' + std::to_string(c.r) + ',' +
-                            std::to_string(c.g) + ',' + std::to_string(c.b);
+    // Spans carry alpha relative to the widget's, so fading the widget needs no new image.
+    const std::vector<TextSpan> spans =
+        ParseRichText(text.text, {text.color.r, text.color.g, text.color.b, 1}, names);
+    std::string key = std::to_string(pixels) + ',' +
+                      std::to_string(static_cast<int>(text.fontStyle)) + ',' +
+                      std::to_string(Centered(text.alignment)) + ',' + std::to_string(maxWidth);
+    for (const TextSpan& span : spans) {
+        const SDL_Color c = ToSdl(span.color);
+        key += '\x1f' + span.text + '\x1e' + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' +
+               std::to_string(c.b) + ',' + std::to_string(c.a);
+    }
     auto it = images_.find(key);
     if (it == images_.end()) {
         TTF_Font* font = Font(Italic(text.fontStyle), pixels);
         if (!font) return nullptr;
         TTF_SetFontStyle(font, Bold(text.fontStyle) ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-        it = images_.emplace(key, Entry{Compose(text, *font, maxWidth)}).first;
+        it = images_.emplace(key, Entry{Compose(spans, Centered(text.alignment), *font, maxWidth)})
+                 .first;
     }
     it->second.used = true;
     return it->second.image.texture ? &it->second.image : nullptr;
 }
 
-GlTextImage GlText::Compose(const Text& text, TTF_Font& font, int maxWidth) {
-    // Spans carry alpha relative to the widget's, so fading the widget needs no new image.
-    const Color opaque{text.color.r, text.color.g, text.color.b, 1};
-    const std::vector<Line> lines =
-        LayOut(ParseRichText(text.text, opaque), font, std::max(maxWidth, 1));
+GlTextImage GlText::Compose(const std::vector<TextSpan>& spans, bool centered, TTF_Font& font,
+                            int maxWidth) {
+    const std::vector<Line> lines = LayOut(spans, font, std::max(maxWidth, 1));
     int width = 1;
     for (const Line& line : lines)
         width = std::max(width, line.width);
@@ -176,7 +181,6 @@ GlTextImage GlText::Compose(const Text& text, TTF_Font& font, int maxWidth) {
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return {};
     SDL_FillRect(surface, nullptr, 0);
-    const bool centered = Centered(text.alignment);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int indent = centered ? (width - lines[i].width) / 2 : 0;
         for (const Piece& piece : lines[i].pieces)

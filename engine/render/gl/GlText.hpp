@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/ui/Widgets.hpp"
 
@@ -29,9 +30,11 @@ public:
     GlText& operator=(const GlText&) = delete;
 
     // The widget's text at pixelScale pixels per unit of its font size, in lines at most
-    // maxWidth pixels wide; nullptr for empty text. The image's alpha is relative to the
-    // widget's own colour, which the caller applies as a tint.
-    const GlTextImage* Render(const Text& text, float pixelScale, int maxWidth);
+    // maxWidth pixels wide, its colour tags resolved with the canvas's names; nullptr for empty
+    // text. The image's alpha is relative to the widget's own colour, which the caller applies
+    // as a tint.
+    const GlTextImage* Render(const Text& text, float pixelScale, int maxWidth,
+                              const ColorNames& names);
 
     // Frees the images no Render asked for since the last call: typed lines change every frame.
     void EndFrame();
@@ -42,7 +45,8 @@ private:
         bool used = true;
     };
     TTF_Font* Font(bool italic, int pixels);
-    GlTextImage Compose(const Text& text, TTF_Font& font, int maxWidth);
+    GlTextImage Compose(const std::vector<TextSpan>& spans, bool centered, TTF_Font& font,
+                        int maxWidth);
 
     bool ready_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
