@@ -92,7 +92,8 @@ void GlCanvas::DrawTouchControls(const std::vector<TouchShape>& shapes, int widt
 }
 
 // In the house a widget stands at its own object, rect units running right and down from its
-// origin; on the screen an object's local position moves it and what lies on it.
+// origin for a viewer in front of it, who looks along -Z and has -X to the right; on the screen
+// an object's local position moves it and what lies on it.
 GlCanvas::Space GlCanvas::Placed(const GameObject& object, const Space& parent) {
     Space space = parent;
     const Transform& t = object.transform();
@@ -100,7 +101,7 @@ GlCanvas::Space GlCanvas::Placed(const GameObject& object, const Space& parent) 
         space.colorNames = &canvas->colorNames;
     if (parent.viewProjection) {
         space.matrix = *parent.viewProjection * t.localToWorldMatrix() *
-                       glm::scale(Matrix4(1), Vector3(1, -1, 1));
+                       glm::scale(Matrix4(1), Vector3(-1, -1, 1));
     } else if (!object.GetComponent<Canvas>()) {
         space.matrix =
             parent.matrix * glm::translate(Matrix4(1), {t.localPosition.x, t.localPosition.y, 0});

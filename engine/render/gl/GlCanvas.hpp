@@ -19,8 +19,9 @@ public:
 
     // The 1280x720 pointer space stretched over width x height pixels, as the pointer maps.
     void DrawScreen(const Canvas& canvas, int width, int height);
-    // Canvas units on the canvas's transform: x to its right, y down from its origin, so a
-    // note reads like a page seen from in front (looking along the canvas's forward axis).
+    // Each widget on its own object's transform, canvas units running from its origin to the
+    // right and down as seen from in front of it: a note reads from the side its forward axis
+    // points to, as a clock face or a door does.
     void DrawWorld(const Canvas& canvas, const Matrix4& viewProjection);
 
     // The on-screen touch controls over everything, see-through, brighter while pressed.

@@ -401,21 +401,35 @@ TEST_F(GlRender, ParticlesDrawAsDiscsFacingTheCamera) {
     EXPECT_TRUE(Near(Draw().At(640 - 110, 360 - 110), Color::Black())) << "a disc, not a square";
 }
 
-TEST_F(GlRender, WorldSpaceCanvasTextFacesTheViewerOnTheCanvasTransform) {
+// A clock face or a note faces its +Z: the viewer in front looks along -Z and reads the text
+// left to right, its first word on the left; the canvas's colour names colour it.
+TEST_F(GlRender, WorldSpaceTextReadsFromTheSideItsObjectFaces) {
+    engine::Camera* camera = nullptr;
     sim_.Build([&](Scene& s) {
-        AddCamera(s, {0, 1, -4});
+        camera = &AddCamera(s, {0, 1, 4});
+        camera->transform().localRotation = engine::Euler(0, 180, 0);
         auto& note = AddCanvas(s, engine::Canvas::RenderMode::WorldSpace);
-        note.transform().localPosition = {-1, 1.5f, 0};
-        note.transform().localScale = {0.01f, 0.01f, 0.01f};
-        auto& text = AddWidget<engine::Text>(note.gameObject(), {0, 0, 200, 100}, Color::White());
-        text.text = "CLUE";
+        note.colorNames["Clue"] = kGreen;
+        auto& text =
+            AddWidget<engine::Text>(note.gameObject(), {-200, -50, 400, 100}, Color::White());
+        text.transform().localPosition = {0, 1, 0};
+        text.transform().localScale = {0.01f, 0.01f, 0.01f};
+        text.text = "<color=Clue>MM</color>MM";
         text.fontSize = 60;
     });
-    // The canvas spans x -1..1 and y 1.5..0.5 in the world: the left half of the middle band.
-    const Picture p = Draw();
+    auto green = [](const Color& c) { return c.g > 0.7f && c.r < 0.3f && c.b < 0.3f; };
     auto white = [](const Color& c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; };
-    EXPECT_GT(p.Count({300, 200, 340, 200}, white), 20);
-    EXPECT_EQ(p.Count({820, 0, 460, 720}, white), 0);
+    // Each letter about 80 pixels of the 1280 wide, from 2 m left of the middle.
+    const Rect left{340, 290, 130, 90}, right{500, 290, 130, 90};
+    const Picture front = Draw();
+    EXPECT_GT(front.Count(left, green), 20);
+    EXPECT_EQ(front.Count(left, white), 0);
+    EXPECT_GT(front.Count(right, white), 20);
+    EXPECT_EQ(front.Count(right, green), 0);
+    // From behind, as through the paper, it reads backwards: its first word is on the right.
+    camera->transform().localPosition = {0, 1, -4};
+    camera->transform().localRotation = engine::Euler(0, 0, 0);
+    EXPECT_GT(Draw().Count({800, 290, 130, 90}, green), 20);
 }
 
 class GlRenderCanvas : public GlRender {
