@@ -7,6 +7,9 @@
 
 namespace rudire::content {
 
+// Text floating in the house, a millimetre to a canvas unit.
+inline constexpr float kWorldTextScale = 0.001f;
+
 inline constexpr engine::Color kButtonColor{0.15f, 0.15f, 0.15f, 0.9f};
 
 engine::GameObject& Child(engine::GameObject& parent, std::string name);

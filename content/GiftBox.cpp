@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/CanvasParts.hpp"
 #include "content/Figure.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -18,10 +19,30 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr float kWidth = 0.5f;
-constexpr float kHeight = 0.4f;
-constexpr float kWall = 0.02f;
+// At the size of the people who open it, and deep enough to hold its note's text.
+constexpr float kWidth = 0.75f;
+constexpr float kHeight = 0.6f;
+constexpr float kWall = 0.03f;
 constexpr float kOpenSeconds = 0.6f;
+// Where the gift places its note text, and how it tilts it back.
+constexpr Vector3 kNoteOffset{0, 0.15f, 0.1f};
+constexpr float kNoteTilt = -35.521f;
+constexpr float kCardThickness = 0.01f;
+constexpr float kCardMargin = 0.02f;
+// Leaning further back in the box until it opens, when it rises behind the note.
+constexpr float kCardLeaning = -60;
+constexpr Vector3 kCardInTheBox{0, 0.25f, 0};
+
+// The card just behind the note's text, under all of it with a margin.
+Vector3 CardSize() {
+    return {kNoteRect.width * kWorldTextScale + 2 * kCardMargin,
+            kNoteRect.height * kWorldTextScale + 2 * kCardMargin, kCardThickness};
+}
+// The note's text runs from its origin to the left and up by its rect, as it faces the player.
+Vector3 CardOpened() {
+    const float middle = -(kNoteRect.y + kNoteRect.height / 2) * kWorldTextScale;
+    return kNoteOffset + engine::Euler(kNoteTilt, 0, 0) * Vector3(0, middle, -kCardThickness);
+}
 
 class GiftAnimation final : public engine::AnimationSet {
 public:
@@ -33,13 +54,16 @@ public:
         const float k = glm::smoothstep(0.0f, kOpenSeconds, t);
         if (auto* lid = pose.Find("Lid")) lid->SetLocalEulerAngles({-115 * k, 0, 0});
         if (auto* front = pose.Find("Front")) front->SetLocalEulerAngles({90 * k, 0, 0});
-        if (auto* card = pose.Find("NoteCard")) card->localPosition.y = kHeight * (0.5f + 0.6f * k);
+        if (auto* card = pose.Find("NoteCard")) {
+            card->localPosition = glm::mix(kCardInTheBox, CardOpened(), k);
+            card->SetLocalEulerAngles({glm::mix(kCardLeaning, kNoteTilt, k), 0, 0});
+        }
     }
 };
 
 // The ribbon's loops; at full weight they lie flat and spread, untied.
 engine::MeshPtr BowMesh() {
-    engine::MeshPtr mesh = engine::Mesh::Sphere(0.08f, 12, 8);
+    engine::MeshPtr mesh = engine::Mesh::Sphere(0.12f, 12, 8);
     for (Vector3& v : mesh->vertices)
         v.x *= 2.2f;
     mesh->AddBlendShape("Untie", [](const engine::MeshVertex& v) {
@@ -70,18 +94,19 @@ GameObject& BuildPresentTemplate(engine::Scene& scene) {
              {kWidth / 2, kHeight / 2, 0}, paper);
     // Child 1: the bow on top.
     auto& bow =
-        AddPart(gift, "Bow", {0, kHeight + 0.06f, 0}).AddComponent<engine::SkinnedMeshRenderer>();
+        AddPart(gift, "Bow", {0, kHeight + 0.09f, 0}).AddComponent<engine::SkinnedMeshRenderer>();
     bow.SetSharedMesh(BowMesh());
     bow.SetSharedMaterial(ribbon);
     // Child 2: the lid, hinged at the back edge.
     GameObject& lid = AddPart(gift, "Lid", {0, kHeight, -kWidth / 2});
-    AddShape(lid, "Top", engine::Mesh::Box({kWidth + 0.02f, 0.05f, kWidth + 0.02f}),
-             {0, 0.025f, kWidth / 2}, paper);
-    AddShape(lid, "Band", engine::Mesh::Box({0.08f, 0.052f, kWidth + 0.03f}),
-             {0, 0.025f, kWidth / 2}, ribbon);
+    AddShape(lid, "Top", engine::Mesh::Box({kWidth + 0.03f, 0.075f, kWidth + 0.03f}),
+             {0, 0.0375f, kWidth / 2}, paper);
+    AddShape(lid, "Band", engine::Mesh::Box({0.12f, 0.078f, kWidth + 0.045f}),
+             {0, 0.0375f, kWidth / 2}, ribbon);
     // Child 3: the note card, down in the box until it opens.
-    GameObject& noteCard = AddPart(gift, "NoteCard", {0, kHeight * 0.5f, -0.05f});
-    AddShape(noteCard, "Card", engine::Mesh::Box({0.3f, 0.2f, 0.01f}), {0, 0, 0}, card);
+    GameObject& noteCard = AddPart(gift, "NoteCard", kCardInTheBox);
+    noteCard.transform().SetLocalEulerAngles({kCardLeaning, 0, 0});
+    AddShape(noteCard, "Card", engine::Mesh::Box(CardSize()), {0, 0, 0}, card);
     // Child 4: the front panel, hinged at the bottom edge.
     GameObject& front = AddPart(gift, "Front", {0, 0, kWidth / 2});
     AddShape(front, "Panel", engine::Mesh::Box({kWidth, kHeight, kWall}), {0, kHeight / 2, 0},

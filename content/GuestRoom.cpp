@@ -259,7 +259,8 @@ void BuildTable(GameObject& room, RoomScript& script, const Palette& p) {
 void BuildNightstand(GameObject& room, RoomScript& script, const Palette& p) {
     Solid(room, "Nightstand", {-2.2f, 0.25f, 3.5f}, {0.5f, 0.5f, 0.5f}, p.wood);
     GameObject& clock = Node(room, "Clock", {-2.2f, 0.5f, 3.5f}, 90);
-    Piece(clock, "Body", {0, 0.07f, 0.05f}, {0.25f, 0.14f, 0.12f}, p.plastic);
+    // Wide and tall enough for its display, which reads from across the room.
+    Piece(clock, "Body", {0, 0.095f, 0.05f}, {0.36f, 0.19f, 0.12f}, p.plastic);
     script.TheClock = &clock.transform();
 }
 
@@ -279,6 +280,8 @@ void BuildCounter(GameObject& room, RoomScript& script, const Palette& p) {
     GameObject& microwave = Node(room, "Microwave", {-2.45f, 0.9f, 1.7f}, 90);
     Piece(microwave, "Body", {-0.38f, 0.225f, 0.2f}, {0.56f, 0.45f, 0.4f}, p.metal);
     Piece(microwave, "Door", {-0.33f, 0.225f, 0.401f}, {0.36f, 0.3f, 0.005f}, p.screen);
+    // Dark behind the display's green digits.
+    Piece(microwave, "Display", {-0.53f, 0.407f, 0.401f}, {0.19f, 0.07f, 0.005f}, p.screen);
     script.TheMicrowave = &microwave;
 
     GameObject& bread = Node(room, "Bread", {-2.2f, 0.9f, 2.5f});
@@ -353,12 +356,13 @@ void BuildStandPoints(GameObject& room) {
 // bathroom below the mirror.
 engine::Transform& BuildGiftSpots(GameObject& room) {
     GameObject& spots = Node(room, "GiftSpots", {0, 0, 0});
+    // Each gift's front, where its note reads once it drops, faces the floor she stands on.
     const std::array<std::pair<Vector3, float>, Layout::kGiftSpots> places{{
-        {{1.4f, 0, 2.9f}, 0},
-        {{1.6f, 0, 4.6f}, 90},
+        {{1.4f, 0, 2.9f}, 180},
+        {{1.45f, 0, 4.6f}, -90},
         {{1.0f, 0, 5.5f}, 180},
-        {{-0.5f, 0, 4.3f}, -90},
-        {{1.5f, 0, 0.6f}, 90},
+        {{-0.4f, 0, 4.3f}, 90},
+        {{1.5f, 0, 0.6f}, 0},
     }};
     for (size_t i = 0; i < places.size(); ++i)
         Node(spots, "GiftSpot " + std::to_string(i), places[i].first, places[i].second);

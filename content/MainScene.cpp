@@ -148,9 +148,6 @@ MainControl& BuildHub(engine::Scene& scene) {
 
 namespace {
 
-// Text floating in the house, a millimetre to a canvas unit.
-constexpr float kWorldTextScale = 0.001f;
-
 engine::Text& WorldText(GameObject& parent, std::string name, engine::Rect rect, int size) {
     engine::Text& text = AddText(parent, std::move(name), rect, "", size);
     text.transform().localScale = {kWorldTextScale, kWorldTextScale, kWorldTextScale};
@@ -166,15 +163,16 @@ void BuildWorldCanvas(engine::Scene& scene, MainControl& hub) {
     auto& canvas = go.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
     hub.WSC = canvas;
-    engine::Text& digital = WorldText(go, "DigitalClockTxt", {-120, -30, 240, 60}, 48);
+    engine::Text& digital = WorldText(go, "DigitalClockTxt", {-170, -40, 340, 80}, 64);
     digital.color = {1, 0.25f, 0.2f, 1};
     digital.gameObject().AddComponent<TimeScript>();
     hub.DigitalClockTxtTemplate = digital;
-    engine::Text& microwave = WorldText(go, "MicrowaveClockTxt", {-80, -20, 160, 40}, 32);
+    engine::Text& microwave = WorldText(go, "MicrowaveClockTxt", {-85, -30, 170, 60}, 44);
     microwave.color = {0.3f, 1, 0.4f, 1};
     microwave.gameObject().AddComponent<TimeScript>();
     hub.MicrowaveClockTxtTemplate = microwave;
-    engine::Text& note = WorldText(go, "NoteTxt", {-150, -100, 300, 200}, 22);
+    engine::Text& note = WorldText(go, "NoteTxt", kNoteRect, kNoteFontSize);
+    note.alignment = engine::TextAnchor::UpperCenter;
     note.color = {0.1f, 0.08f, 0.06f, 1};
     hub.NoteTxtTemplate = note;
 }
