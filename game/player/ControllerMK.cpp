@@ -21,6 +21,7 @@
 #include "game/ui/DialogControl.hpp"
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/DoorScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
 namespace rudire {
@@ -57,7 +58,6 @@ constexpr float kStepVolume = 0.18f;
 
 constexpr float kHighest = 2.1f;
 constexpr float kLowest = -3;
-constexpr engine::Vector3 kRecoveryPoint{0, 0, 15.705f};
 constexpr engine::Vector3 kRecoveryEuler{0, 180, 0};
 
 constexpr int kBoxesForEnding = 11;
@@ -206,7 +206,7 @@ void ControllerMK::RecoverOutOfBounds() {
     if (height <= kHighest && height >= kLowest) return;
     // A disabled body does not block the placement.
     CC->SetEnabled(false);
-    transform().SetPosition(kRecoveryPoint);
+    transform().SetPosition(house::kRecoveryPoint);
     transform().SetEulerAngles(kRecoveryEuler);
     CC->SetEnabled(true);
 }
