@@ -16,6 +16,7 @@
 #include "game/core/MainControl.hpp"
 #include "game/player/BlinkScript.hpp"
 #include "game/puzzle/GiftScript.hpp"
+#include "game/puzzle/PuzzleVocabulary.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
@@ -60,7 +61,6 @@ constexpr float kHighest = 2.1f;
 constexpr float kLowest = -3;
 constexpr engine::Vector3 kRecoveryEuler{0, 180, 0};
 
-constexpr int kBoxesForEnding = 11;
 constexpr float kCrouchSpamDelay = 0.45f;
 
 constexpr float kPitchUpLimit = -35;
@@ -185,7 +185,7 @@ void ControllerMK::Click(MainControl& hub) {
     if (auto* closet = target.GetComponent<ClosetDoorScript>()) {
         const int opened = hub.RMS->BoxesOpened;
         hub.PlayerControl = false;
-        if (opened == kBoxesForEnding) {
+        if (opened == puzzle::kAllGiftsOpened) {
             hub.SC->StartSequence("EndingScene");
         } else {
             closet->StartSequence("ClosetLookNormal");
