@@ -10,7 +10,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "content/House.hpp"
 #include "content/MainScene.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
@@ -23,6 +22,7 @@
 #include "game/player/ControllerMK.hpp"
 #include "game/puzzle/RoomScript.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/ui/DialogControl.hpp"
 
 namespace {
@@ -86,7 +86,7 @@ public:
 
     // The hallway, then the guest room once its light has come on.
     std::array<Pose, 2> PlayViews() {
-        const Pose hallway = PoseAt(rudire::content::house::kFootOfHallway, 0, 12, 1);
+        const Pose hallway = PoseAt(rudire::house::kFootOfHallway, 0, 12, 1);
         const engine::Transform& room = Hub().RMS->AllRooms.at(kRoom)->transform();
         const Pose lit = PoseAt(room.TransformPoint(kInsideTheDoor), room.eulerAngles().y, 8, 2);
         return {hallway, lit};
