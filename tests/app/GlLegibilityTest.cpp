@@ -4,7 +4,6 @@
 // Needs a GL window and tesseract; skips without either. With RUDIRE_SHOTS_DIR set the pictures
 // are kept there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +30,7 @@
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "tests/engine/render/GlTestWindow.hpp"
 #include "tests/game/scenes/NightFixture.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 namespace {
@@ -133,10 +133,6 @@ protected:
         renderer_ = std::make_unique<engine::GlRenderer>();
         if (const char* dir = std::getenv("RUDIRE_SHOTS_DIR")) kept_ = dir;
     }
-    void TearDown() override {
-        if (!work_.empty()) fs::remove_all(work_);
-        NightFixture::TearDown();
-    }
 
     // Where a box of that size (metres) about the point, facing the main camera, is on a frame
     // of that size.
@@ -173,10 +169,6 @@ protected:
         Step();
         sim.engine.render = nullptr;
         const std::vector<unsigned char> rgba = renderer_->ReadPixels();
-        if (work_.empty()) {
-            work_ = fs::temp_directory_path() / ("rudire-ocr-" + std::to_string(getpid()));
-            fs::create_directories(work_);
-        }
         if (!kept_.empty()) {
             std::string error;
             EXPECT_TRUE(app::SaveScreenshot(kept_ / (name + ".png"), rgba, width, height, error))
@@ -225,7 +217,7 @@ protected:
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::GlRenderer> renderer_;
     fs::path kept_;
-    fs::path work_;
+    TempFolder work_;
 };
 
 TEST_F(GlLegibility, TheFirstNoteReadsAsTheStandingPlayerSeesIt) {
