@@ -104,6 +104,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& 
     program_.Use();
     program_.Set("uViewProjection", view.viewProjection);
     program_.Set("uAmbient", kAmbient);
+    program_.Set("uFill", kFill);
     program_.Set("uTexture", 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

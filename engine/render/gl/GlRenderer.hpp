@@ -36,6 +36,9 @@ public:
 
     // Dim light everywhere, so an unlit room is dark but not a void.
     static constexpr Vector3 kAmbient{0.04f, 0.04f, 0.05f};
+    // The share of each light's strength that at least reaches every side of what it lights, so
+    // a figure's back to a lamp is never a black shape; without lights it adds nothing.
+    static constexpr float kFill = 0.3f;
 
 private:
     // One mesh to draw, as seen by one camera; without a mesh, a skinned renderer's blended one.

@@ -33,6 +33,7 @@ uniform vec4 uLightPosition[kMaxLights];
 uniform vec4 uLightDirection[kMaxLights];
 uniform vec4 uLightColor[kMaxLights];
 uniform vec3 uAmbient;
+uniform float uFill;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform bool uLit;
@@ -46,8 +47,11 @@ float Falloff(float distance, float range) {
     return f * f;
 }
 
+// Each light also reaches the sides turned away from it, bounced off the room (more from the lit
+// floor and walls below and around than from the ceiling); the sides it faces keep their shading.
 vec3 Lighting(vec3 n) {
     vec3 total = uAmbient;
+    float fill = uFill * (0.8 - 0.2 * n.y);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight;
         float amount = 1.0;
@@ -64,7 +68,7 @@ vec3 Lighting(vec3 n) {
                 amount *= smoothstep(outer, mix(outer, 1.0, 0.2), cosAngle);
             }
         }
-        total += uLightColor[i].rgb * amount * max(dot(n, toLight), 0.0);
+        total += uLightColor[i].rgb * amount * max(dot(n, toLight), fill);
     }
     return total;
 }

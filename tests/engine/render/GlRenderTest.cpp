@@ -248,6 +248,25 @@ TEST_F(GlRender, QualityLevelsLimitTheLightsPerObjectLive) {
     EXPECT_FLOAT_EQ(Draw().Brightness(kCentre), best);
 }
 
+// A figure with its back to the only lamp, as seen from behind: the lamp's fill still shows its
+// back at every level, and with the lamp off it is dark.
+TEST_F(GlRender, ASideTurnedFromTheLampShowsByItsFillAtEveryLevel) {
+    engine::Light* lamp = nullptr;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        auto& figure = AddObject(s, "Figure", {0, 1, 0}).AddComponent<engine::MeshRenderer>();
+        figure.sharedMesh = engine::Mesh::Sphere(0.6f, 24, 16);
+        figure.sharedMaterials = {MakeMaterial(Color::White())};
+        lamp = &AddLight(s, {0, 1, 2}, engine::Light::Type::Point, 6);
+    });
+    for (int level = 0; level < 3; ++level) {
+        sim_.engine.SetQualityLevel(level);
+        EXPECT_GT(Draw().Brightness(kCentre), 0.12f) << "level " << level;
+    }
+    lamp->SetEnabled(false);
+    EXPECT_LT(Draw().Brightness(kCentre), 0.06f);
+}
+
 // A cheaper level draws the 3D picture smaller and scales it up, so a hard edge blurs; the
 // canvas over it stays sharp.
 TEST_F(GlRender, CheaperLevelsScaleThePictureButNotTheCanvas) {
