@@ -238,6 +238,23 @@ TEST_F(GlLegibility, TheFirstNoteReadsAsTheStandingPlayerSeesIt) {
     }
 }
 
+// The longest notes: the first room gift's, with the hurry line before its hint.
+TEST_F(GlLegibility, TheFirstRoomNoteReadsWithItsHurryLine) {
+    PlayIntro();
+    GiftScript& gift = *Puzzle().GiftsInOrder.at(0);
+    Open(gift);
+    ASSERT_TRUE(RunUntil([] { return Hub().PlayerControl; }, 60 * 5));
+    ASSERT_TRUE(gift.NoteTxt);
+    const std::string words = Letters(Words(gift.NoteTxt->text));
+    StandBefore(gift.transform(), kBeforeTheGift,
+                gift.transform().position() + gift.transform().forward() * kBelowTheNote);
+    const std::string read =
+        Read("room-note", 1280, 720, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
+    EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
+                                                            << read << "\nexpected the words of:\n"
+                                                            << gift.NoteTxt->text;
+}
+
 TEST_F(GlLegibility, TheFlashingClockReadsAndFlashesFromInsideItsRoom) {
     PlayIntro();
     RoomScript* room = nullptr;
