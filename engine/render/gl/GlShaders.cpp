@@ -47,11 +47,11 @@ float Falloff(float distance, float range) {
     return f * f;
 }
 
-// Each light also reaches the sides turned away from it, bounced off the room (more from the lit
-// floor and walls below and around than from the ceiling); the sides it faces keep their shading.
+// Each light also reaches the sides turned away from it, bounced off the room, the least on what
+// faces down; the sides it faces keep their shading.
 vec3 Lighting(vec3 n) {
     vec3 total = uAmbient;
-    float fill = uFill * (0.8 - 0.2 * n.y);
+    float fill = uFill * (0.8 + 0.2 * n.y);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight;
         float amount = 1.0;
