@@ -50,6 +50,10 @@ void GameWindow::Attach(engine::Engine& engine) {
             scene, window_.drawableWidth(), window_.drawableHeight(), engine.qualityLevel(),
             devices_ ? devices_->touchControls().Shapes() : std::vector<engine::TouchShape>{});
     };
+    // The screen canvases are laid out on the window's shape, and the pointer with them.
+    engine.input().SetPointerSpace(
+        engine::PointerSpace({static_cast<float>(window_.drawableWidth()),
+                              static_cast<float>(window_.drawableHeight())}));
     // A screenshot shows what the input script did, whatever the desk's mouse does meanwhile.
     if (screenshotFrame_) return;
     devices_ = std::make_unique<engine::SdlInput>(engine.input());

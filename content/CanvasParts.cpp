@@ -36,6 +36,10 @@ engine::Button& AddButton(engine::GameObject& parent, std::string name, engine::
     return image.gameObject().AddComponent<engine::Button>();
 }
 
+void Anchor(engine::GameObject& object, engine::Vector2 point) {
+    object.AddComponent<engine::ScreenAnchor>().point = point;
+}
+
 engine::GameObject& AddScreen(engine::GameObject& parent, std::string name, bool shown) {
     engine::GameObject& screen = Child(parent, std::move(name));
     screen.SetActive(shown);

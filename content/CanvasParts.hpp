@@ -20,6 +20,9 @@ engine::Text& AddText(engine::GameObject& parent, std::string name, engine::Rect
 // A button: its image, the click, and its label as the first text among its children.
 engine::Button& AddButton(engine::GameObject& parent, std::string name, engine::Rect rect,
                           std::string label);
+// Keeps the object and what lies on it at that point of a screen of another shape (0..1 across
+// and down), rather than in the middle.
+void Anchor(engine::GameObject& object, engine::Vector2 point);
 // An empty object grouping one screen's widgets, shown or hidden as a whole.
 engine::GameObject& AddScreen(engine::GameObject& parent, std::string name, bool shown);
 

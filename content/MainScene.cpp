@@ -69,6 +69,7 @@ public:
 // three answer buttons.
 void BuildDialogBox(GameObject& canvas, DialogControl& dc) {
     engine::Image& box = AddImage(canvas, "DialogBox", {140, 500, 1000, 200}, kPanel);
+    Anchor(box.gameObject(), {0.5f, 1});
     dc.DialogBoxMainAC = &box.gameObject().AddComponent<engine::Animator>();
     dc.DialogBoxMainAC->SetAnimationSet(std::make_shared<DialogBoxSlide>());
     GameObject& go = box.gameObject();
@@ -97,6 +98,7 @@ void BuildDialogBox(GameObject& canvas, DialogControl& dc) {
 // Title and menu screens, drawn over the fade so they show on a black screen.
 void BuildScreens(GameObject& canvas, DialogControl& dc) {
     dc.xToSkipTxt = &AddText(canvas, "xToSkipTxt", {1000, 660, 260, 40}, "Press X to skip");
+    Anchor(dc.xToSkipTxt->gameObject(), {1, 1});
     dc.xToSkipTxt->color = {1, 1, 1, 0};
     BuildTitleMenus(canvas, dc);
 }
@@ -119,6 +121,7 @@ void BuildDialogCanvas(GameObject& hub) {
     dc.ScreenMiddleDot->raycastTarget = false;
     BuildDialogBox(canvas, dc);
     dc.ScreenFadeImage = &AddImage(canvas, "ScreenFade", kFullScreen, Color::Black());
+    dc.ScreenFadeImage->gameObject().AddComponent<engine::ScreenAnchor>().stretch = true;
     dc.ScreenFadeImage->raycastTarget = false;
     BuildScreens(canvas, dc);
 }

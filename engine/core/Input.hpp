@@ -16,6 +16,11 @@ enum class CursorLockMode { None, Locked, Confined };
 inline constexpr float kPointerWidth = 1280;
 inline constexpr float kPointerHeight = 720;
 
+// The pointer's and the screen canvases' space on a screen of that many pixels: the 1280x720
+// reference scaled by one factor to fit, and widened or heightened to the screen's shape (a
+// 2400x1080 screen is 1600x720 of it). Its units are the same size across and down.
+Vector2 PointerSpace(Vector2 screenPixels);
+
 std::optional<KeyCode> KeyFromName(std::string_view name);
 std::optional<Axis> AxisFromName(std::string_view name);
 std::string_view KeyName(KeyCode key);
@@ -45,12 +50,15 @@ public:
     void Release(KeyCode key);
     void AddAxis(Axis axis, float value);
     void SetPointer(Vector2 pointer);
+    // The pointer space of the screen the pointer moves on.
+    void SetPointerSpace(Vector2 space) { pointerSpace_ = space; }
 
     bool GetKey(KeyCode key) const { return held_[Index(key)]; }
     bool GetKeyDown(KeyCode key) const { return down_[Index(key)]; }
     bool GetKeyUp(KeyCode key) const { return up_[Index(key)]; }
     float GetAxis(Axis axis) const { return axes_[static_cast<size_t>(axis)]; }
     Vector2 pointer() const { return pointer_; }
+    Vector2 pointerSpace() const { return pointerSpace_; }
 
     CursorLockMode lockState = CursorLockMode::None;
 
@@ -64,6 +72,7 @@ private:
     std::array<bool, kKeys> up_{};
     std::array<float, static_cast<size_t>(Axis::Count)> axes_{};
     Vector2 pointer_{kPointerWidth / 2, kPointerHeight / 2};
+    Vector2 pointerSpace_{kPointerWidth, kPointerHeight};
 };
 
 // A source that tests and the bot drive: what it is told holds until told otherwise.
@@ -105,6 +114,8 @@ public:
     // Named buttons of the form "KeyCode.Mouse0".
     static bool GetButtonDown(std::string_view name);
     static Vector2 mousePosition();
+    // The size of the space mousePosition() is in.
+    static Vector2 pointerSpace();
 };
 
 class Cursor {

@@ -274,7 +274,7 @@ void SdlInput::Queue(std::optional<KeyCode> key, Holder holder, bool down) {
 }
 
 void SdlInput::PointAt(Vector2 normalised) {
-    pointer_ = normalised * Vector2{kPointerWidth, kPointerHeight};
+    pointer_ = normalised * PointerSpace(windowSize_);
 }
 
 void SdlInput::Poll(InputSystem& input) {
@@ -286,6 +286,7 @@ void SdlInput::Poll(InputSystem& input) {
     const Vector2 look = Look(FrameTime());
     input.AddAxis(Axis::MouseX, look.x);
     input.AddAxis(Axis::MouseY, look.y);
+    input.SetPointerSpace(PointerSpace(windowSize_));
     if (pointer_) input.SetPointer(*pointer_);
 }
 

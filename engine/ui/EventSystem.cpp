@@ -49,7 +49,7 @@ const Graphic* OwnGraphic(const GameObject& go) {
 }
 
 bool Catches(const Graphic& g, Vector2 p) {
-    return g.enabled() && g.raycastTarget && ScreenRect(g).Contains(p);
+    return g.enabled() && g.raycastTarget && ScreenRect(g, Input::pointerSpace()).Contains(p);
 }
 
 // A hit on a widget's label or handle is a hit on the widget.
@@ -71,7 +71,8 @@ std::vector<ClickableWidget> ShownClickables(const Scene& scene) {
         const auto kind = TakesPresses(go);
         const Graphic* graphic = OwnGraphic(go);
         if (kind && graphic)
-            widgets.push_back({const_cast<GameObject*>(&go), *kind, ScreenRect(*graphic)});
+            widgets.push_back(
+                {const_cast<GameObject*>(&go), *kind, ScreenRect(*graphic, Input::pointerSpace())});
     });
     return widgets;
 }
@@ -88,7 +89,7 @@ std::optional<ClickableWidget> WidgetAt(const Scene& scene, Vector2 p) {
     if (!kind) return std::nullopt;
     const Graphic* graphic = OwnGraphic(*owner);
     return ClickableWidget{const_cast<GameObject*>(owner), *kind,
-                           graphic ? ScreenRect(*graphic) : Rect{}};
+                           graphic ? ScreenRect(*graphic, Input::pointerSpace()) : Rect{}};
 }
 
 void EventSystem::Update() {
@@ -112,8 +113,10 @@ void EventSystem::Drag(Vector2 p) const {
     if (!pressed_ || pressedKind_ != WidgetKind::Slider) return;
     auto* slider = pressed_->GetComponent<Slider>();
     const Graphic* track = OwnGraphic(*pressed_);
-    if (!slider || !track || track->rect.width <= 0) return;
-    const float along = std::clamp((p.x - track->rect.x) / track->rect.width, 0.0f, 1.0f);
+    if (!slider || !track) return;
+    const Rect r = ScreenRect(*track, Input::pointerSpace());
+    if (r.width <= 0) return;
+    const float along = std::clamp((p.x - r.x) / r.width, 0.0f, 1.0f);
     slider->SetValue(slider->minValue + (slider->maxValue - slider->minValue) * along);
 }
 

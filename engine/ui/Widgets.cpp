@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Input.hpp"
+
 namespace engine {
 
 namespace {
@@ -29,14 +31,39 @@ bool HexByte(const std::string& s, size_t at, float& out) {
 }
 }  // namespace
 
-Rect ScreenRect(const Graphic& graphic) {
-    Rect r = graphic.rect;
-    for (const Transform* t = &graphic.transform(); t && !t->gameObject().GetComponent<Canvas>();
-         t = t->parent()) {
-        r.x += t->localPosition.x;
-        r.y += t->localPosition.y;
+bool IsRootCanvas(const Canvas& canvas) {
+    const Transform* parent = canvas.transform().parent();
+    return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+}
+
+ScreenPlacement PlacementOf(const GameObject& object, Vector2 pointerSpace) {
+    const Vector2 reference{kPointerWidth, kPointerHeight};
+    const Vector2 spare = pointerSpace - reference;
+    if (const Canvas* canvas = object.GetComponent<Canvas>())
+        return {{1, 1}, IsRootCanvas(*canvas) ? spare * 0.5f : Vector2{0, 0}};
+    const Transform& t = object.transform();
+    const Vector2 local{t.localPosition.x, t.localPosition.y};
+    const ScreenAnchor* anchor = object.GetComponent<ScreenAnchor>();
+    if (!anchor) return {{1, 1}, local};
+    if (anchor->stretch) {
+        const Vector2 scale = pointerSpace / reference;
+        return {scale, local * scale - spare * 0.5f};
     }
-    return r;
+    return {{1, 1}, local + spare * (anchor->point - 0.5f)};
+}
+
+Rect ScreenRect(const Graphic& graphic, Vector2 pointerSpace) {
+    const Rect& r = graphic.rect;
+    Vector2 from{r.x, r.y}, to{r.x + r.width, r.y + r.height};
+    for (const Transform* t = &graphic.transform(); t; t = t->parent()) {
+        const ScreenPlacement placement = PlacementOf(t->gameObject(), pointerSpace);
+        from = placement.Apply(from);
+        to = placement.Apply(to);
+        if (const Canvas* canvas = t->gameObject().GetComponent<Canvas>();
+            canvas && IsRootCanvas(*canvas))
+            break;
+    }
+    return {from.x, from.y, to.x - from.x, to.y - from.y};
 }
 
 bool ParseColor(const std::string& value, Color& out, const ColorNames& names) {

@@ -56,6 +56,9 @@ public:
     ColorNames colorNames;
 };
 
+// Whether the canvas draws on its own rather than as part of a canvas above it.
+bool IsRootCanvas(const Canvas& canvas);
+
 // Anything drawn on a canvas.
 class Graphic : public Component {
 public:
@@ -76,10 +79,31 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
-// Where a graphic stands on its screen canvas: its rect moved by the local positions of its
-// object and of the objects between it and the canvas (x right, y down, in canvas units), so
-// that moving a panel's object moves everything on it.
-Rect ScreenRect(const Graphic& graphic);
+// Keeps a screen widget and everything on it in its place on a screen of another shape than
+// 1280x720. A screen canvas lays its widgets out in 1280x720 and keeps that in the middle of a
+// wider or taller screen; an anchored object gives the spare room to either side of it as its
+// point says (0..1 across and down: 1, 1 keeps to the bottom right corner), and a stretched one
+// spans the whole screen the way its rect spans 1280x720, like a full-screen fade.
+class ScreenAnchor final : public Cloneable<ScreenAnchor> {
+public:
+    Vector2 point{0.5f, 0.5f};
+    bool stretch = false;
+};
+
+// How an object on a screen canvas places what lies on it, in a pointer space of that size: a
+// point p on it stands at p * scale + offset in its parent's units. The canvas centres the
+// layout; a ScreenAnchor moves or stretches it; any other object moves it by its local position.
+struct ScreenPlacement {
+    Vector2 scale{1, 1};
+    Vector2 offset{0, 0};
+    Vector2 Apply(Vector2 p) const { return p * scale + offset; }
+};
+ScreenPlacement PlacementOf(const GameObject& object, Vector2 pointerSpace);
+
+// Where a graphic stands on its screen canvas in a pointer space of that size (see PointerSpace):
+// its rect through the placements of its object and of the objects up to the canvas, so that
+// moving a panel's object moves everything on it.
+Rect ScreenRect(const Graphic& graphic, Vector2 pointerSpace);
 
 // A run of text with one colour, after <color=...> tags have been applied.
 struct TextSpan {

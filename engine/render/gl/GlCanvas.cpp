@@ -34,13 +34,14 @@ const Graphic* GraphicOf(const GameObject& object) {
 }  // namespace
 
 bool GlCanvas::IsRoot(const Canvas& canvas) {
-    const Transform* parent = canvas.transform().parent();
-    return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+    return IsRootCanvas(canvas);
 }
 
 GlCanvas::Space GlCanvas::ScreenSpace(int width, int height) {
-    return {glm::ortho(0.f, kPointerWidth, kPointerHeight, 0.f, -1.f, 1.f),
-            {width / kPointerWidth, height / kPointerHeight}};
+    const Vector2 pixels{static_cast<float>(width), static_cast<float>(height)};
+    const Vector2 space = PointerSpace(pixels);
+    return {glm::ortho(0.f, space.x, space.y, 0.f, -1.f, 1.f), pixels / space, nullptr, nullptr,
+            space};
 }
 
 void GlCanvas::DrawScreen(const Canvas& canvas, int width, int height) {
@@ -76,8 +77,9 @@ const char* Caption(TouchRole role) {
 void GlCanvas::DrawTouchControls(const std::vector<TouchShape>& shapes, int width, int height) {
     const Space space = ScreenSpace(width, height);
     for (const TouchShape& shape : shapes) {
-        const Rect r{shape.rect.x * kPointerWidth, shape.rect.y * kPointerHeight,
-                     shape.rect.width * kPointerWidth, shape.rect.height * kPointerHeight};
+        const Vector2 at = Vector2{shape.rect.x, shape.rect.y} * space.layout;
+        const Vector2 size = Vector2{shape.rect.width, shape.rect.height} * space.layout;
+        const Rect r{at.x, at.y, size.x, size.y};
         const Color tint{1, 1, 1, shape.pressed ? 0.45f : 0.22f};
         std::vector<FlatVertex> vertices;
         GlQuads::AddQuad(vertices, Corners(r), {0, 0, 1, 1}, tint);
@@ -93,7 +95,7 @@ void GlCanvas::DrawTouchControls(const std::vector<TouchShape>& shapes, int widt
 
 // In the house a widget stands at its own object, rect units running right and down from its
 // origin for a viewer in front of it, who looks along -Z and has -X to the right; on the screen
-// an object's local position moves it and what lies on it.
+// an object places what lies on it as PlacementOf says.
 GlCanvas::Space GlCanvas::Placed(const GameObject& object, const Space& parent) {
     Space space = parent;
     const Transform& t = object.transform();
@@ -102,9 +104,11 @@ GlCanvas::Space GlCanvas::Placed(const GameObject& object, const Space& parent) 
     if (parent.viewProjection) {
         space.matrix = *parent.viewProjection * t.localToWorldMatrix() *
                        glm::scale(Matrix4(1), Vector3(-1, -1, 1));
-    } else if (!object.GetComponent<Canvas>()) {
-        space.matrix =
-            parent.matrix * glm::translate(Matrix4(1), {t.localPosition.x, t.localPosition.y, 0});
+    } else {
+        const ScreenPlacement placement = PlacementOf(object, parent.layout);
+        space.matrix = parent.matrix *
+                       glm::translate(Matrix4(1), {placement.offset.x, placement.offset.y, 0}) *
+                       glm::scale(Matrix4(1), {placement.scale.x, placement.scale.y, 1});
     }
     return space;
 }

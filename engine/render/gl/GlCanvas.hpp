@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/platform/TouchControls.hpp"
 #include "engine/render/gl/GlAssets.hpp"
 #include "engine/render/gl/GlQuads.hpp"
@@ -17,7 +18,8 @@ public:
     GlCanvas(GlQuads& quads, GlAssets& assets, GlText& text)
         : quads_(quads), assets_(assets), text_(text) {}
 
-    // The 1280x720 pointer space stretched over width x height pixels, as the pointer maps.
+    // The canvas in the pointer space of a width x height screen, as the pointer maps: one scale
+    // both ways, its widgets kept to their anchors.
     void DrawScreen(const Canvas& canvas, int width, int height);
     // Each widget on its own object's transform, canvas units running from its origin to the
     // right and down as seen from in front of it: a note reads from the side its forward axis
@@ -39,8 +41,10 @@ private:
         const Matrix4* viewProjection = nullptr;
         // The colour names its texts' tags may use.
         const ColorNames* colorNames = nullptr;
+        // On the screen, the size of the pointer space it shows.
+        Vector2 layout{kPointerWidth, kPointerHeight};
     };
-    // The 1280x720 pointer space stretched over width x height pixels.
+    // The pointer space of a width x height screen over its pixels, one scale both ways.
     static Space ScreenSpace(int width, int height);
     static Space Placed(const GameObject& object, const Space& parent);
     void DrawTree(const GameObject& object, const Space& space);

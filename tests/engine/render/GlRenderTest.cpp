@@ -573,6 +573,42 @@ TEST_F(GlRenderCanvas, TouchControlsDrawSeeThroughOverEverything) {
     EXPECT_LT(Draw().Brightness(kWholeScreen), 0.01f);
 }
 
+// At 480x180 (1920x720 of pointer space, each unit a quarter pixel both ways): a square stays
+// square and keeps to the middle, an anchored one to its corner, a stretched fade covers all.
+TEST_F(GlRenderCanvas, OnAWideScreenTheCanvasScalesOneWayAndKeepsToItsAnchors) {
+    GameObject& canvas = BuildCanvas();
+    AddWidget<engine::Image>(canvas, kWholeScreen, Color::White())
+        .gameObject()
+        .AddComponent<engine::ScreenAnchor>()
+        .stretch = true;
+    AddWidget<engine::Image>(canvas, {590, 310, 100, 100}, Color::Black());
+    AddWidget<engine::Image>(canvas, {1180, 620, 100, 100}, kGreen)
+        .gameObject()
+        .AddComponent<engine::ScreenAnchor>()
+        .point = {1, 1};
+    auto& fade = AddWidget<engine::Image>(canvas, kWholeScreen, kBlue);
+    fade.gameObject().AddComponent<engine::ScreenAnchor>().stretch = true;
+    fade.color.a = 0;
+    constexpr int w = 480, h = 180;
+    sim_.engine.render = [&](Scene& s) { renderer_->Render(s, w, h, 2); };
+    auto at = [&](int x, int y) {
+        sim_.Step();
+        const std::vector<unsigned char> rgba = renderer_->ReadPixels();
+        const unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+    };
+    // The square: 25 pixels each way about the middle.
+    EXPECT_TRUE(Near(at(240, 90), Color::Black()));
+    EXPECT_TRUE(Near(at(240 + 11, 90), Color::Black()));
+    EXPECT_TRUE(Near(at(240 + 14, 90), Color::White())) << "stretched across";
+    EXPECT_TRUE(Near(at(240, 90 + 11), Color::Black()));
+    EXPECT_TRUE(Near(at(w - 3, h - 3), kGreen)) << "kept to the corner";
+    EXPECT_TRUE(Near(at(w - 30, h - 3), Color::White()));
+    fade.color.a = 1;
+    EXPECT_TRUE(Near(at(2, 2), kBlue));
+    EXPECT_TRUE(Near(at(w - 2, h - 2), kBlue));
+}
+
 TEST(GlQuality, CheaperLevelsScaleDownAndUseFewerLightsAndMirrorFrames) {
     const engine::GlQuality low = engine::QualityFor(0);
     const engine::GlQuality mid = engine::QualityFor(1);

@@ -165,5 +165,56 @@ TEST_F(EventSystemTest, SliderFollowsThePointerWhileHeld) {
     EXPECT_FLOAT_EQ(slider->value(), 20);
 }
 
+struct ScreenShape {
+    Vector2 pixels;
+    Vector2 space;
+};
+
+class PointerSpaceOf : public testing::TestWithParam<ScreenShape> {};
+
+// One scale both ways: the reference fits, and the spare room goes across or down.
+TEST_P(PointerSpaceOf, FitsTheReferenceAndTakesTheScreensShape) {
+    const Vector2 space = engine::PointerSpace(GetParam().pixels);
+    EXPECT_FLOAT_EQ(space.x, GetParam().space.x);
+    EXPECT_FLOAT_EQ(space.y, GetParam().space.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PointerSpaceOf,
+                         testing::Values(ScreenShape{{1280, 720}, {1280, 720}},
+                                         ScreenShape{{640, 360}, {1280, 720}},
+                                         ScreenShape{{2400, 1080}, {1600, 720}},
+                                         ScreenShape{{1024, 768}, {1280, 960}},
+                                         ScreenShape{{0, 0}, {1280, 720}}));
+
+// On a 2400x1080 screen (1600x720 of pointer space): the layout keeps to the middle, an
+// anchored widget to its corner, a stretched one spans the screen, and presses find them there.
+TEST_F(EventSystemTest, OnAWideScreenWidgetsKeepToTheirAnchors) {
+    engine::Image& corner = AddGraphic<engine::Image>(*canvas, "Corner", {1180, 620, 100, 100});
+    corner.gameObject().AddComponent<engine::ScreenAnchor>().point = {1, 1};
+    corner.gameObject().AddComponent<engine::Button>();
+    engine::Image& fade = AddGraphic<engine::Image>(*canvas, "Fade", {0, 0, 1280, 720});
+    fade.gameObject().AddComponent<engine::ScreenAnchor>().stretch = true;
+    const Vector2 wide{1600, 720};
+    const Rect middle =
+        engine::ScreenRect(*button->gameObject().GetComponent<engine::Image>(), wide);
+    EXPECT_FLOAT_EQ(middle.x, 260);
+    EXPECT_FLOAT_EQ(middle.width, 200);
+    const Rect kept = engine::ScreenRect(corner, wide);
+    EXPECT_FLOAT_EQ(kept.x + kept.width, 1600);
+    EXPECT_FLOAT_EQ(kept.y + kept.height, 720);
+    const Rect spanned = engine::ScreenRect(fade, wide);
+    EXPECT_FLOAT_EQ(spanned.x, 0);
+    EXPECT_FLOAT_EQ(spanned.width, 1600);
+    EXPECT_FLOAT_EQ(spanned.height, 720);
+
+    fade.raycastTarget = false;
+    sim.engine.input().SetPointerSpace(wide);
+    EXPECT_EQ(WidgetAt({1550, 670}), &corner.gameObject());
+    ClickAt({310, 120});
+    EXPECT_EQ(clicks, 1) << "the button is 160 to the right of where 1280x720 has it";
+    ClickAt({150, 120});
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace rudire::test
