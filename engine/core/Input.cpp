@@ -24,9 +24,7 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view KeyName(KeyCode key) {
-    return kKeyNames[static_cast<size_t>(key)];
-}
+std::string_view KeyName(KeyCode key) { return kKeyNames[static_cast<size_t>(key)]; }
 
 std::optional<Axis> AxisFromName(std::string_view name) {
     if (name == "Horizontal") return Axis::Horizontal;
@@ -36,19 +34,14 @@ std::optional<Axis> AxisFromName(std::string_view name) {
     return std::nullopt;
 }
 
-void InputSystem::AddSource(InputSource& source) {
-    sources_.push_back(&source);
-}
-void InputSystem::RemoveSource(InputSource& source) {
-    std::erase(sources_, &source);
-}
+void InputSystem::AddSource(InputSource& source) { sources_.push_back(&source); }
+void InputSystem::RemoveSource(InputSource& source) { std::erase(sources_, &source); }
 
 void InputSystem::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
     axes_.fill(0.0f);
-    for (InputSource* s : sources_)
-        s->Poll(*this);
+    for (InputSource* s : sources_) s->Poll(*this);
 }
 
 void InputSystem::Press(KeyCode key) {
@@ -63,33 +56,17 @@ void InputSystem::Release(KeyCode key) {
     up_[Index(key)] = true;
 }
 
-void InputSystem::AddAxis(Axis axis, float value) {
-    axes_[static_cast<size_t>(axis)] += value;
-}
-void InputSystem::SetPointer(Vector2 pointer) {
-    pointer_ = pointer;
-}
+void InputSystem::AddAxis(Axis axis, float value) { axes_[static_cast<size_t>(axis)] += value; }
+void InputSystem::SetPointer(Vector2 pointer) { pointer_ = pointer; }
 
-void ScriptedInput::Hold(KeyCode key) {
-    pending_.push_back({key, true});
-}
-void ScriptedInput::Release(KeyCode key) {
-    pending_.push_back({key, false});
-}
+void ScriptedInput::Hold(KeyCode key) { pending_.push_back({key, true}); }
+void ScriptedInput::Release(KeyCode key) { pending_.push_back({key, false}); }
 
-void ScriptedInput::Tap(KeyCode key) {
-    pending_.push_back({key, true, true});
-}
+void ScriptedInput::Tap(KeyCode key) { pending_.push_back({key, true, true}); }
 
-void ScriptedInput::SetAxis(Axis axis, float value) {
-    axes_[static_cast<size_t>(axis)] = value;
-}
-void ScriptedInput::SetPointer(Vector2 pointer) {
-    pointer_ = pointer;
-}
-void ScriptedInput::ClearAxes() {
-    axes_.fill(0.0f);
-}
+void ScriptedInput::SetAxis(Axis axis, float value) { axes_[static_cast<size_t>(axis)] = value; }
+void ScriptedInput::SetPointer(Vector2 pointer) { pointer_ = pointer; }
+void ScriptedInput::ClearAxes() { axes_.fill(0.0f); }
 
 void ScriptedInput::Click(Vector2 pointer) {
     SetPointer(pointer);
@@ -100,8 +77,7 @@ void ScriptedInput::Poll(InputSystem& input) {
     // Taps from the previous frame come up before anything new goes down.
     std::vector<KeyCode> releases;
     releases.swap(releaseNextFrame_);
-    for (KeyCode k : releases)
-        input.Release(k);
+    for (KeyCode k : releases) input.Release(k);
     std::vector<KeyEvent> events;
     events.swap(pending_);
     for (const KeyEvent& e : events) {
@@ -113,8 +89,7 @@ void ScriptedInput::Poll(InputSystem& input) {
             input.Release(e.key);
         }
     }
-    for (size_t i = 0; i < axes_.size(); ++i)
-        input.AddAxis(static_cast<Axis>(i), axes_[i]);
+    for (size_t i = 0; i < axes_.size(); ++i) input.AddAxis(static_cast<Axis>(i), axes_[i]);
     if (pointer_) input.SetPointer(*pointer_);
 }
 
@@ -123,23 +98,15 @@ float Input::GetAxis(std::string_view name) {
     return axis ? Engine::Current().input().GetAxis(*axis) : 0.0f;
 }
 
-bool Input::GetKey(KeyCode key) {
-    return Engine::Current().input().GetKey(key);
-}
-bool Input::GetKeyDown(KeyCode key) {
-    return Engine::Current().input().GetKeyDown(key);
-}
-bool Input::GetKeyUp(KeyCode key) {
-    return Engine::Current().input().GetKeyUp(key);
-}
+bool Input::GetKey(KeyCode key) { return Engine::Current().input().GetKey(key); }
+bool Input::GetKeyDown(KeyCode key) { return Engine::Current().input().GetKeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return Engine::Current().input().GetKeyUp(key); }
 
 bool Input::GetMouseButtonDown(int button) {
     return button == 0 && GetKeyDown(KeyCode::Mouse0);
 }
 
-bool Input::GetMouseButtonUp(int button) {
-    return button == 0 && GetKeyUp(KeyCode::Mouse0);
-}
+bool Input::GetMouseButtonUp(int button) { return button == 0 && GetKeyUp(KeyCode::Mouse0); }
 
 bool Input::GetButtonDown(std::string_view name) {
     constexpr std::string_view prefix = "KeyCode.";
@@ -148,18 +115,10 @@ bool Input::GetButtonDown(std::string_view name) {
     return key && GetKeyDown(*key);
 }
 
-Vector2 Input::mousePosition() {
-    return Engine::Current().input().pointer();
-}
-Vector2 Input::pointerSpace() {
-    return Engine::Current().input().pointerSpace();
-}
+Vector2 Input::mousePosition() { return Engine::Current().input().pointer(); }
+Vector2 Input::pointerSpace() { return Engine::Current().input().pointerSpace(); }
 
-CursorLockMode Cursor::lockState() {
-    return Engine::Current().input().lockState;
-}
-void Cursor::SetLockState(CursorLockMode mode) {
-    Engine::Current().input().lockState = mode;
-}
+CursorLockMode Cursor::lockState() { return Engine::Current().input().lockState; }
+void Cursor::SetLockState(CursorLockMode mode) { Engine::Current().input().lockState = mode; }
 
 }  // namespace engine
