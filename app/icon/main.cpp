@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: rudire_icon FILE.png\n";
         return 2;
     }
-    const engine::Texture& portrait = *rudire::content::MakeRudirePortrait()->texture;
+    const engine::SpritePtr sprite = rudire::content::MakeRudirePortrait();
+    const engine::Texture& portrait = *sprite->texture;
     std::string error;
     if (!rudire::app::SaveScreenshot(argv[1], portrait.pixels, portrait.width, portrait.height,
                                      error)) {
