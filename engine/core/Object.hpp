@@ -1,6 +1,7 @@
 #pragma once
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ private:
     friend class Scene;
     std::shared_ptr<Life> life_;
     bool destroyPending_ = false;
+    // Creation order in the scene, which lookups by type keep.
+    uint64_t sceneOrder_ = 0;
 };
 
 // Untyped part of Ref<T>. While an Instantiate copies a hierarchy, every handle that is copied
@@ -81,8 +84,7 @@ public:
     Ref(const T* p) : RefBase(p) {}
     Ref(const T& p) : RefBase(&p) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : RefBase(other.get()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : RefBase(other.get()) {}
 
     T* get() const { return static_cast<T*>(raw()); }
     T* operator->() const { return get(); }
