@@ -50,8 +50,9 @@ void GameWindow::Attach(engine::Engine& engine) {
             scene, window_.drawableWidth(), window_.drawableHeight(), engine.qualityLevel(),
             devices_ ? devices_->touchControls().Shapes() : std::vector<engine::TouchShape>{});
     };
-    // A screenshot shows what the input script did, whatever the desk's mouse does meanwhile.
-    if (screenshotFrame_) return;
+    // A screenshot or a replay shows what the script or the bot did, whatever the desk's mouse
+    // does meanwhile.
+    if (!options_.screenshot.empty() || !options_.input.empty() || options_.autoplay) return;
     devices_ = std::make_unique<engine::SdlInput>(engine.input());
     devices_->OpenGamepads();
     int width = 0, height = 0;
@@ -65,7 +66,7 @@ float GameWindow::BeginFrame(engine::Engine& engine) {
     if (window_.closeRequested()) engine::Application::Quit();
     window_.Apply(engine.fullScreen, engine.input().lockState);
     const auto fixed = static_cast<float>(options_.frameTime);
-    if (screenshotFrame_) return fixed;
+    if (FixedStep(options_)) return fixed;
     const Clock::time_point now = Clock::now();
     const float elapsed =
         lastFrame_ ? std::chrono::duration<float>(now - *lastFrame_).count() : fixed;

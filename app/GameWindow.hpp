@@ -1,6 +1,6 @@
 #pragma once
 // The windowed run: the engine drawn into a window at the display's pace, or at the fixed frame
-// time while a screenshot is due so that the shot shows a reproducible frame.
+// time for a screenshot, a replay or the bot, so that each is the same every time.
 #include <chrono>
 #include <memory>
 #include <optional>

@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "app/Options.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/Files.hpp"
 
 namespace rudire::app {
 
@@ -19,6 +20,13 @@ std::string Format(double v) {
     std::ostringstream out;
     out << v;
     return out.str();
+}
+
+template <class T>
+bool Parse(const std::string& word, T& value) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc{} && ptr == end;
 }
 
 class LineReader {
@@ -45,9 +53,7 @@ public:
     double Number(std::string_view what) {
         const std::string& word = Word(what);
         double value = 0;
-        const char* end = word.data() + word.size();
-        auto [ptr, ec] = std::from_chars(word.data(), end, value);
-        if (ec != std::errc{} || ptr != end || !std::isfinite(value)) {
+        if (!Parse(word, value) || !std::isfinite(value)) {
             Fail("bad number '" + word + "' for " + std::string(what));
         }
         return value;
@@ -64,10 +70,11 @@ private:
     size_t next_ = 0;
 };
 
+constexpr std::pair<std::string_view, InputVerb> kVerbs[] = {
+    {"down", InputVerb::Down}, {"up", InputVerb::Up},           {"tap", InputVerb::Tap},
+    {"axis", InputVerb::Axis}, {"pointer", InputVerb::Pointer}, {"click", InputVerb::Click}};
+
 InputVerb Verb(LineReader& line) {
-    static const std::pair<std::string_view, InputVerb> kVerbs[] = {
-        {"down", InputVerb::Down}, {"up", InputVerb::Up},           {"tap", InputVerb::Tap},
-        {"axis", InputVerb::Axis}, {"pointer", InputVerb::Pointer}, {"click", InputVerb::Click}};
     const std::string& word = line.Word("verb");
     for (const auto& [name, verb] : kVerbs)
         if (name == word) return verb;
@@ -96,10 +103,24 @@ float Coordinate(LineReader& line, std::string_view what, float size) {
     return static_cast<float>(v);
 }
 
+float AxisValue(LineReader& line, engine::Axis axis) {
+    const double v = line.Number("axis value");
+    const double limit = AxisLimit(axis);
+    if (std::abs(v) > limit) {
+        line.Fail("axis value " + Format(v) + " is out of range: -" + Format(limit) + " to " +
+                  Format(limit));
+    }
+    return static_cast<float>(v);
+}
+
 InputEvent ReadEvent(LineReader& line) {
     InputEvent event;
     event.time = line.Number("seconds");
     if (event.time < 0) line.Fail("time must not be negative");
+    if (event.time > kMaxSeconds) {
+        line.Fail("time " + Format(event.time) + " is past the longest run, " +
+                  Format(kMaxSeconds) + " seconds");
+    }
     event.verb = Verb(line);
     switch (event.verb) {
         case InputVerb::Down:
@@ -109,7 +130,7 @@ InputEvent ReadEvent(LineReader& line) {
             break;
         case InputVerb::Axis:
             event.axis = AxisName(line);
-            event.value = static_cast<float>(line.Number("axis value"));
+            event.value = AxisValue(line, event.axis);
             break;
         case InputVerb::Pointer:
             event.pointer.x = Coordinate(line, "x", engine::kPointerWidth);
@@ -123,6 +144,11 @@ InputEvent ReadEvent(LineReader& line) {
 }
 
 }  // namespace
+
+double AxisLimit(engine::Axis axis) {
+    const bool look = axis == engine::Axis::MouseX || axis == engine::Axis::MouseY;
+    return look ? kMaxLookAxis : kMaxMoveAxis;
+}
 
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view source) {
     std::vector<InputEvent> events;
@@ -142,11 +168,13 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view
 }
 
 std::vector<InputEvent> LoadInputScript(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw InputScriptError("cannot read the input script " + path.string());
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str(), path.string());
+    std::string error;
+    const auto bytes = engine::Files::ReadAll(path, kMaxScriptBytes, error);
+    if (!bytes)
+        throw InputScriptError("cannot read the input script " + path.string() + ": " + error);
+    return ParseInputScript(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+        path.string());
 }
 
 InputScript::InputScript(std::vector<InputEvent> events) : events_(std::move(events)) {}

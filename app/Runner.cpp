@@ -38,7 +38,25 @@ bool PrepareDataFolder(const std::filesystem::path& folder) {
     }
     engine::Application::SetPersistentDataPath(folder);
     engine::Application::ResetQuit();
+    engine::Application::SetUnsaved({});
     return true;
+}
+
+bool OpenOutput(const std::filesystem::path& path, std::string_view what, std::ofstream& file) {
+    if (path.empty()) return true;
+    file.open(path, std::ios::out | std::ios::trunc);
+    if (!file) std::cerr << "rudire: cannot write the " << what << " " << path << '\n';
+    return file.is_open();
+}
+
+// A write that failed on the way (a full disk) shows only in the stream's state.
+bool Written(const std::filesystem::path& path, std::string_view what, std::ofstream& file) {
+    if (!file.is_open()) return true;
+    file.flush();
+    if (file) return true;
+    std::cerr << "rudire: the " << what << " " << path
+              << " could not be written in full (is the disk full?)\n";
+    return false;
 }
 
 }  // namespace
@@ -61,14 +79,7 @@ bool Runner::ReadInput(std::vector<InputEvent>& events) const {
     }
 }
 
-bool Runner::OpenTrace(std::ofstream& file) const {
-    if (options_.trace.empty()) return true;
-    file.open(options_.trace, std::ios::out | std::ios::trunc);
-    if (!file) std::cerr << "rudire: cannot write the trace " << options_.trace << '\n';
-    return file.is_open();
-}
-
-int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
+int Runner::Play(std::vector<InputEvent> events, Outputs& outputs) const {
     InputScript script(std::move(events));
     engine::EngineConfig config;
     if (options_.seed) config.seed = *options_.seed;
@@ -83,7 +94,7 @@ int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
     }
     // Made before the first load, so the trace sees the load's log lines and sequences.
     std::optional<Trace> trace;
-    if (traceOut) trace.emplace(engine, *traceOut, options_.traceEvery);
+    if (outputs.trace.is_open()) trace.emplace(engine, outputs.trace, options_.traceEvery);
     RegisterScenes(engine);
     // Made after the engine, so that its input devices leave the engine before it goes.
     std::unique_ptr<GameWindow> window;
@@ -91,6 +102,11 @@ int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
         window = GameWindow::Open(options_);
         // A screenshot without a picture is a failed run; a game without one still plays.
         if (!window && !options_.screenshot.empty()) return 1;
+        if (!window && !Bounded(options_)) {
+            std::cerr << "rudire: nobody can play here; give --autoplay to watch the bot play a "
+                         "night, or --input, --frames or --seconds\n";
+            return 2;
+        }
         if (!window) std::cerr << "rudire: running headless\n";
     }
     if (window) window->Attach(engine);
@@ -99,7 +115,8 @@ int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
     const auto frameTime = static_cast<float>(options_.frameTime);
     const auto wallStart = std::chrono::steady_clock::now();
     long n = 0;
-    for (; (!limit || n < *limit) && !engine::Application::quitRequested() && !(bot && bot->done());
+    for (; (!limit || n < *limit) && !engine::Application::quitRequested() &&
+           !(bot && bot->done()) && outputs.good();
          ++n) {
         engine.Step(window ? window->BeginFrame(engine) : frameTime);
         if (window && !window->EndFrame(n)) break;
@@ -116,13 +133,23 @@ int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
 int Runner::Run() {
     std::vector<InputEvent> events;
     if (!ReadInput(events)) return 2;
-    const auto folder = options_.dataDir.value_or(engine::Application::DefaultDataPath());
-    if (!PrepareDataFolder(folder)) return 1;
-    std::ofstream traceFile;
-    if (!OpenTrace(traceFile)) return 1;
-    engine::Debug::SetFile(folder / "rudire.log");
-    const int code = Play(std::move(events), traceFile.is_open() ? &traceFile : nullptr);
+    const auto folder =
+        options_.dataDir ? options_.dataDir : engine::Application::DefaultDataPath();
+    if (!folder) {
+        std::cerr << "rudire: no data folder: HOME is not set and XDG_DATA_HOME is not an "
+                     "absolute path; set one of them or give --data-dir\n";
+        return 1;
+    }
+    if (!PrepareDataFolder(*folder)) return 1;
+    Outputs outputs;
+    if (!OpenOutput(options_.trace, "trace", outputs.trace)) return 1;
+    engine::Debug::SetFile(*folder / "rudire.log");
+    int code = Play(std::move(events), outputs);
     engine::Debug::SetFile({});
+    const bool written = Written(options_.trace, "trace", outputs.trace);
+    const std::string& unsaved = engine::Application::unsaved();
+    if (!unsaved.empty()) std::cerr << "rudire: the settings are not saved: " << unsaved << '\n';
+    if (code == 0 && (!written || !unsaved.empty())) code = 1;
     return code;
 }
 

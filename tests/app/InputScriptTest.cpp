@@ -90,6 +90,12 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"1 tap X X", "s:1: unexpected 'X'"},
         {"1 click now", "s:1: unexpected 'now'"},
         {"# fine\n2 tap X\n1 tap X", "s:3: time 1 is before the previous event's 2"},
+        // A camera turned by 1e300 is NaN for good; a walk at 1e30 passes through the walls.
+        {"1 axis MouseX 1e300", "s:1: axis value 1e+300 is out of range: -1000 to 1000"},
+        {"1 axis MouseY -1000.5", "s:1: axis value -1000.5 is out of range: -1000 to 1000"},
+        {"1 axis Vertical 1e30", "s:1: axis value 1e+30 is out of range: -1 to 1"},
+        {"1 axis Horizontal -1.01", "s:1: axis value -1.01 is out of range: -1 to 1"},
+        {"1e300 tap X", "s:1: time 1e+300 is past the longest run, 1e+06 seconds"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -124,6 +130,16 @@ TEST(InputScript, LoadsAFileAndNamesItInErrors) {
     }
     EXPECT_THROW(LoadInputScript(dir / "missing.txt"), InputScriptError);
     std::filesystem::remove_all(dir);
+}
+
+TEST(InputScript, TakesTheLimitsOfEachRange) {
+    const auto events = ParseInputScript(
+        "0 axis Vertical -1\n0 axis Horizontal 1\n0 axis MouseX -1000\n0 axis MouseY 1000\n"
+        "1000000 tap X\n",
+        "s");
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[2].value, -1000.0f);
+    EXPECT_EQ(events[4].time, 1e6);
 }
 
 // Steps an engine with an empty scene, fed by one script.

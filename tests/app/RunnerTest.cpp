@@ -1,5 +1,6 @@
 // Runs the real rudire binary, as a player's or a bot's command line would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,10 +49,11 @@ protected:
 
     // Runs rudire with the arguments; stdout and stderr land in out_ and err_.
     // `env` sets variables for the run only, e.g. "SDL_VIDEODRIVER=dummy ".
+    // A run that hangs is stopped after a minute and counts as exit code 124.
     int Run(const std::string& args, const std::string& env = "") {
-        const std::string command = env + std::string(RUDIRE_BINARY) + " " + args + " >" +
-                                    (dir_ / "out").string() + " 2>" + (dir_ / "err").string() +
-                                    " </dev/null";
+        const std::string command = env + "timeout -k 5 60 " + std::string(RUDIRE_BINARY) + " " +
+                                    args + " >" + (dir_ / "out").string() + " 2>" +
+                                    (dir_ / "err").string() + " </dev/null";
         const int status = std::system(command.c_str());
         out_ = ReadFile(dir_ / "out");
         err_ = ReadFile(dir_ / "err");
@@ -83,6 +86,149 @@ TEST_F(RunnerBinary, BadCommandLinesExitWithTwoAndUsage) {
         EXPECT_EQ(Run(args), 2);
         EXPECT_NE(err_.find(message), std::string::npos) << err_;
         EXPECT_NE(err_.find("Usage: rudire"), std::string::npos);
+    }
+}
+
+struct CommandLine {
+    std::string name;
+    std::string args;
+    // Variables for the run, e.g. "SDL_VIDEODRIVER=dummy "; an "env -u NAME" prefix unsets one.
+    std::string env;
+    int code;
+    std::string message;
+};
+
+// Command lines that crashed, hung, ran no frame or lost their output without a word.
+TEST_F(RunnerBinary, CommandLinesEndAndSayWhy) {
+    const std::string data = " --data-dir " + (dir_ / "data").string();
+    const std::string noDisplay = "SDL_VIDEODRIVER=dummy ";
+    const std::string inDir = "cd " + dir_.string() + " && ";
+    const std::vector<CommandLine> cases{
+        {"TraceEveryOverAnInt", "--headless --frames 2 --trace t --trace-every 4294967296" + data,
+         "", 2, "invalid value '4294967296' for --trace-every"},
+        {"TraceEveryOverAnIntBy1",
+         "--headless --frames 2 --trace t --trace-every 2147483648" + data, "", 2,
+         "invalid value '2147483648' for --trace-every"},
+        {"ScreenshotNeverDue", "--screenshot x.png --at 1e300" + data, "", 2,
+         "invalid value '1e300' for --at"},
+        {"SecondsBeyondCount", "--headless --seconds 1e300" + data, "", 2,
+         "invalid value '1e300' for --seconds"},
+        {"FramesTooShortToRun", "--headless --frame-time 1e-300 --seconds 1" + data, "", 2,
+         "invalid value '1e-300' for --frame-time"},
+        {"FramesTooLongToTime", "--headless --frame-time 1e300 --frames 1" + data, "", 2,
+         "invalid value '1e300' for --frame-time"},
+        {"HeadlessTitleForEver", "--headless" + data, "", 2,
+         "without a window the game needs --autoplay, --input, --frames or --seconds"},
+        {"NoDisplayTitleForEver", data.substr(1), noDisplay, 2,
+         "nobody can play here; give --autoplay"},
+        {"NoHomeNoFolder", "--headless --frames 1", inDir + "env -u HOME -u XDG_DATA_HOME ", 1,
+         "no data folder: HOME is not set and XDG_DATA_HOME is not an absolute path"},
+        {"RelativeXdgIgnored", "--headless --frames 1", inDir + "env -u HOME XDG_DATA_HOME=here ",
+         1, "no data folder"},
+        {"TraceOnAFullDisk", "--headless --frames 30 --trace /dev/full" + data, "", 1,
+         "the trace \"/dev/full\" could not be written in full"},
+    };
+    for (const CommandLine& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.args, c.env), c.code) << err_;
+        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "here")) << "a relative XDG_DATA_HOME was used";
+    EXPECT_FALSE(fs::exists(dir_ / ".local")) << "the current folder stood in for HOME";
+}
+
+struct FileCase {
+    std::string name;
+    // Lays out the files in the test's folder; returns the run's arguments after --headless.
+    std::function<std::string(const fs::path& dir)> setUp;
+    int code;
+    std::string message;
+    // What must hold of the folder afterwards.
+    std::function<void(const fs::path& dir)> check;
+};
+
+const std::string kOneFrame = " --frames 1 --data-dir ";
+
+// Files where the game expects others: not ours, not regular, not writable.
+TEST_F(RunnerBinary, FilesThatAreNotWhatTheyShouldBe) {
+    const auto data = [](const fs::path& dir) { return dir / "data"; };
+    const auto settings = [&](const fs::path& dir) { return data(dir) / "GameData.dat"; };
+    const std::vector<FileCase> cases{
+        {"UnwritableDataFolder",
+         [&](const fs::path& dir) {
+             fs::create_directories(data(dir));
+             fs::permissions(data(dir), fs::perms(0555));
+             return kOneFrame + data(dir).string();
+         },
+         1, "rudire: the settings are not saved: Settings not saved to",
+         [&](const fs::path& dir) {
+             EXPECT_FALSE(fs::exists(settings(dir)));
+             fs::permissions(data(dir), fs::perms(0755));
+         }},
+        {"FifoForSettings",
+         [&](const fs::path& dir) {
+             fs::create_directories(data(dir));
+             EXPECT_EQ(mkfifo(settings(dir).c_str(), 0644), 0);
+             return kOneFrame + data(dir).string();
+         },
+         0,
+         "(not a regular file); moved to " +
+             (dir_ / "FifoForSettings/data/GameData.dat.bad;").string(),
+         [&](const fs::path& dir) {
+             EXPECT_TRUE(fs::is_fifo(data(dir) / "GameData.dat.bad"));
+             EXPECT_TRUE(fs::is_regular_file(settings(dir)));
+         }},
+        {"TextForSettingsKeptAside",
+         [&](const fs::path& dir) {
+             fs::create_directories(data(dir));
+             std::ofstream(settings(dir)) << "my notes\n";
+             std::ofstream(data(dir) / "GameData.dat.bad") << "older notes\n";
+             return kOneFrame + data(dir).string();
+         },
+         0, "moved to " + (dir_ / "TextForSettingsKeptAside/data/GameData.dat.bad.2;").string(),
+         [&](const fs::path& dir) {
+             EXPECT_EQ(ReadFile(data(dir) / "GameData.dat.bad"), "older notes\n");
+             EXPECT_EQ(ReadFile(data(dir) / "GameData.dat.bad.2"), "my notes\n");
+         }},
+        {"LeftoverTemporaryLinkedElsewhere",
+         [&](const fs::path& dir) {
+             fs::create_directories(data(dir));
+             std::ofstream(dir / "precious") << "keep me\n";
+             fs::create_symlink(dir / "precious", data(dir) / "GameData.dat.tmp");
+             return kOneFrame + data(dir).string();
+         },
+         0,
+         "Removed " + (dir_ / "LeftoverTemporaryLinkedElsewhere/data/GameData.dat.tmp,").string(),
+         [&](const fs::path& dir) {
+             EXPECT_EQ(ReadFile(dir / "precious"), "keep me\n");
+             EXPECT_FALSE(fs::exists(fs::symlink_status(data(dir) / "GameData.dat.tmp")));
+             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings(dir))));
+         }},
+        {"InputScriptIsAFolder",
+         [&](const fs::path& dir) { return "--input " + dir.string() + " --frames 1"; }, 2,
+         "InputScriptIsAFolder: not a regular file", nullptr},
+        {"InputScriptIsEndless",
+         [&](const fs::path&) { return std::string("--input /dev/zero --frames 1"); }, 2,
+         "cannot read the input script /dev/zero: not a regular file", nullptr},
+        {"InputScriptIsAFifo",
+         [&](const fs::path& dir) {
+             EXPECT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+             return "--input " + (dir / "pipe").string() + " --frames 1";
+         },
+         2, "pipe: not a regular file", nullptr},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_ / c.name;
+        fs::create_directories(dir);
+        const std::string args = "--headless " + c.setUp(dir);
+        // Root writes wherever it likes; the folder refuses a normal user, as it would a player.
+        const bool drop = c.name == "UnwritableDataFolder" && geteuid() == 0;
+        EXPECT_EQ(Run(args, drop ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""),
+                  c.code)
+            << err_;
+        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+        if (c.check) c.check(dir);
     }
 }
 
