@@ -276,11 +276,12 @@ TEST_F(RunnerBinary, FiveSecondsWriteTheSettingsTheLogAndTheTrace) {
     EXPECT_EQ(sounds, (std::vector<std::string>{"NormalAmbiance", "LightsOutAmbiance"}));
     ASSERT_EQ(states.size(), 300u);
     EXPECT_EQ(states.back()["f"].number, 300);
-    for (const char* key : {"scene",      "ShowTitle",       "Cutscene",     "PlayerControl",
-                            "GamePaused", "LightsOut",       "timeScale",    "TimeString",
-                            "FadeValue",  "ScreenIsOut",     "DialogActive", "Name",
-                            "Line",       "Italic",          "menu",         "star",
-                            "dot",        "AmbianceIndexNo", "cam",          "camYaw"}) {
+    for (const char* key : {"scene",       "ShowTitle", "Cutscene",        "PlayerControl",
+                            "GamePaused",  "LightsOut", "timeScale",       "TimeString",
+                            "BoxesOpened", "FadeValue", "ScreenIsOut",     "DialogActive",
+                            "Name",        "Line",      "Italic",          "menu",
+                            "star",        "dot",       "AmbianceIndexNo", "cam",
+                            "camYaw"}) {
         EXPECT_TRUE(states.front().Has(key) && states.back().Has(key)) << key;
     }
 
