@@ -276,14 +276,15 @@ TEST_F(RunnerBinary, FiveSecondsWriteTheSettingsTheLogAndTheTrace) {
     EXPECT_EQ(sounds, (std::vector<std::string>{"NormalAmbiance", "LightsOutAmbiance"}));
     ASSERT_EQ(states.size(), 300u);
     EXPECT_EQ(states.back()["f"].number, 300);
-    for (const char* key : {"scene",       "ShowTitle", "Cutscene",        "PlayerControl",
-                            "GamePaused",  "LightsOut", "timeScale",       "TimeString",
-                            "BoxesOpened", "FadeValue", "ScreenIsOut",     "DialogActive",
-                            "Name",        "Line",      "Italic",          "menu",
-                            "star",        "dot",       "AmbianceIndexNo", "cam",
-                            "camYaw"}) {
+    for (const char* key : {"scene",      "ShowTitle",       "Cutscene",     "PlayerControl",
+                            "GamePaused", "LightsOut",       "timeScale",    "TimeString",
+                            "FadeValue",  "ScreenIsOut",     "DialogActive", "Name",
+                            "Line",       "Italic",          "menu",         "star",
+                            "dot",        "AmbianceIndexNo", "cam",          "camYaw"}) {
         EXPECT_TRUE(states.front().Has(key) && states.back().Has(key)) << key;
     }
+    // The puzzle joins the hub at its start, in the second frame.
+    EXPECT_TRUE(states[1].Has("BoxesOpened") && states.back().Has("BoxesOpened"));
 
     // The second start loads the file first, then saves it again.
     ASSERT_EQ(Run(DataArgs() + " --frames 1"), 0) << err_;
