@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "app/Options.hpp"
@@ -20,6 +21,13 @@ std::string Format(double v) {
     std::ostringstream out;
     out << v;
     return out.str();
+}
+
+// The shortest text that reads back as the same float.
+std::string Shortest(float v) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, end);
 }
 
 template <class T>
@@ -59,6 +67,14 @@ public:
         return value;
     }
 
+    // The number just read, as the float nearest its text rather than rounded twice through a
+    // double, so that a recorded value comes back exactly.
+    float LastAsFloat() const {
+        float value = 0;
+        Parse(words_[next_ - 1], value);
+        return value;
+    }
+
     void End() const {
         if (next_ != words_.size()) Fail("unexpected '" + words_[next_] + "'");
     }
@@ -73,6 +89,9 @@ private:
 constexpr std::pair<std::string_view, InputVerb> kVerbs[] = {
     {"down", InputVerb::Down}, {"up", InputVerb::Up},           {"tap", InputVerb::Tap},
     {"axis", InputVerb::Axis}, {"pointer", InputVerb::Pointer}, {"click", InputVerb::Click}};
+
+// The script's axis names, in the order of engine::Axis.
+constexpr std::string_view kAxisNames[] = {"Horizontal", "Vertical", "MouseX", "MouseY"};
 
 InputVerb Verb(LineReader& line) {
     const std::string& word = line.Word("verb");
@@ -100,7 +119,7 @@ float Coordinate(LineReader& line, std::string_view what, float size) {
     if (v < 0 || v > size) {
         line.Fail(std::string(what) + " " + Format(v) + " is off the 1280x720 screen");
     }
-    return static_cast<float>(v);
+    return line.LastAsFloat();
 }
 
 float AxisValue(LineReader& line, engine::Axis axis) {
@@ -110,7 +129,7 @@ float AxisValue(LineReader& line, engine::Axis axis) {
         line.Fail("axis value " + Format(v) + " is out of range: -" + Format(limit) + " to " +
                   Format(limit));
     }
-    return static_cast<float>(v);
+    return line.LastAsFloat();
 }
 
 InputEvent ReadEvent(LineReader& line) {
@@ -175,6 +194,28 @@ std::vector<InputEvent> LoadInputScript(const std::filesystem::path& path) {
     return ParseInputScript(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
         path.string());
+}
+
+std::string FormatInputEvent(const InputEvent& event) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.6f", event.time);
+    std::string line = std::string(time) + " ";
+    for (const auto& [name, verb] : kVerbs)
+        if (verb == event.verb) line += name;
+    switch (event.verb) {
+        case InputVerb::Down:
+        case InputVerb::Up:
+        case InputVerb::Tap:
+            return line + " " + std::string(engine::KeyName(event.key));
+        case InputVerb::Axis:
+            return line + " " + std::string(kAxisNames[static_cast<size_t>(event.axis)]) + " " +
+                   Shortest(event.value);
+        case InputVerb::Pointer:
+            return line + " " + Shortest(event.pointer.x) + " " + Shortest(event.pointer.y);
+        case InputVerb::Click:
+            break;
+    }
+    return line;
 }
 
 InputScript::InputScript(std::vector<InputEvent> events) : events_(std::move(events)) {}

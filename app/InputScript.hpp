@@ -43,6 +43,9 @@ public:
 // `source` names the script in error messages. Both throw InputScriptError.
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view source);
 std::vector<InputEvent> LoadInputScript(const std::filesystem::path& path);
+// One line of a script, without its newline, that reads back as the same event: the time to the
+// microsecond, values as exactly as their floats hold them.
+std::string FormatInputEvent(const InputEvent& event);
 
 // Feeds the events to the engine, each in its frame.
 class InputScript final : public engine::InputSource {

@@ -88,6 +88,7 @@ constexpr OptionSpec kSpecs[] = {
     {"--seed", true, [](Options& o, Opt opt, Opt v) { o.seed = Seed(opt, v); }},
     {"--input", true, [](Options& o, Opt, Opt v) { o.input = v; }},
     {"--trace", true, [](Options& o, Opt, Opt v) { o.trace = v; }},
+    {"--record", true, [](Options& o, Opt, Opt v) { o.record = v; }},
     {"--trace-every", true,
      [](Options& o, Opt opt, Opt v) { o.traceEvery = static_cast<int>(WholeCount(opt, v, 1)); }},
     {"--data-dir", true, [](Options& o, Opt, Opt v) { o.dataDir = v; }},
@@ -143,7 +144,7 @@ bool Bounded(const Options& o) {
 }
 
 bool FixedStep(const Options& o) {
-    return !o.screenshot.empty() || !o.input.empty() || o.autoplay;
+    return !o.screenshot.empty() || !o.input.empty() || o.autoplay || !o.record.empty();
 }
 
 Options ParseOptions(const std::vector<std::string_view>& args) {
@@ -173,6 +174,7 @@ std::string UsageText() {
            "  --input FILE       play the input script FILE\n"
            "  --trace FILE       write a JSON-lines trace to FILE\n"
            "  --trace-every N    write a state line every N frames (default 1)\n"
+           "  --record FILE      write the input the night received as an input script\n"
            "  --data-dir DIR     keep the settings file and the log in DIR\n"
            "  --screenshot FILE  write the frame shown at --at to the PNG FILE, then stop\n"
            "  --at S             seconds since the first frame, for --screenshot\n"

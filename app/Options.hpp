@@ -28,6 +28,8 @@ struct Options {
     std::optional<uint32_t> seed;
     std::filesystem::path input;
     std::filesystem::path trace;
+    // Write what the night received as an input script to this file.
+    std::filesystem::path record;
     int traceEvery = 1;
     std::optional<std::filesystem::path> dataDir;
     // Write the frame that starts at screenshotAt seconds to this PNG file, then stop.
@@ -55,7 +57,7 @@ inline constexpr std::string_view kUnboundedHeadless =
 bool Bounded(const Options& o);
 
 // The run steps at the fixed frame time even in a window, so that it can be shot or replayed
-// the same every time: a screenshot, an input script or the bot.
+// the same every time: a screenshot, an input script, the bot or a recording.
 bool FixedStep(const Options& o);
 
 // Parses the arguments after the program name; throws UsageError.

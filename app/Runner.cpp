@@ -1,5 +1,6 @@
 #include "app/Runner.hpp"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/GameWindow.hpp"
+#include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
 #include "app/Trace.hpp"
 #include "content/BootScene.hpp"
@@ -79,6 +81,21 @@ bool Runner::ReadInput(std::vector<InputEvent>& events) const {
     }
 }
 
+// The command line that replays a recording: the same seed and, to the last bit, the same frame
+// time; the frame count comes at the end of the file.
+std::string Runner::RecordHeader() const {
+    std::string replay = "rudire --input FILE --seed " +
+                         std::to_string(options_.seed.value_or(engine::EngineConfig{}.seed));
+    if (options_.frameTime != Options{}.frameTime) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, options_.frameTime).ptr;
+        replay += " --frame-time " + std::string(text, end);
+    }
+    const std::string version = VersionText();
+    return "# " + version.substr(0, version.find('\n')) + ": the input of a night, recorded\n" +
+           "# replay: " + replay + " --frames N, N as on the last line\n";
+}
+
 int Runner::Play(std::vector<InputEvent> events, Outputs& outputs) const {
     InputScript script(std::move(events));
     engine::EngineConfig config;
@@ -110,6 +127,12 @@ int Runner::Play(std::vector<InputEvent> events, Outputs& outputs) const {
         if (!window) std::cerr << "rudire: running headless\n";
     }
     if (window) window->Attach(engine);
+    // Last, so that it sees what every device and script gave the frame.
+    std::optional<InputRecorder> recorder;
+    if (outputs.record.is_open()) {
+        recorder.emplace(outputs.record, RecordHeader());
+        engine.input().AddSource(*recorder);
+    }
     engine.LoadSceneNow(kBootScene);
     const std::optional<long> limit = FrameLimit();
     const auto frameTime = static_cast<float>(options_.frameTime);
@@ -121,6 +144,7 @@ int Runner::Play(std::vector<InputEvent> events, Outputs& outputs) const {
         engine.Step(window ? window->BeginFrame(engine) : frameTime);
         if (window && !window->EndFrame(n)) break;
     }
+    if (recorder) outputs.record << "# " << engine.frameCount() << " frames\n";
     // A screenshot ends the run at its frame, wherever the bot has got to.
     if (window && !options_.screenshot.empty()) return window->Finish();
     if (bot) {
@@ -143,10 +167,12 @@ int Runner::Run() {
     if (!PrepareDataFolder(*folder)) return 1;
     Outputs outputs;
     if (!OpenOutput(options_.trace, "trace", outputs.trace)) return 1;
+    if (!OpenOutput(options_.record, "recording", outputs.record)) return 1;
     engine::Debug::SetFile(*folder / "rudire.log");
     int code = Play(std::move(events), outputs);
     engine::Debug::SetFile({});
-    const bool written = Written(options_.trace, "trace", outputs.trace);
+    const bool written = Written(options_.trace, "trace", outputs.trace) &
+                         Written(options_.record, "recording", outputs.record);
     const std::string& unsaved = engine::Application::unsaved();
     if (!unsaved.empty()) std::cerr << "rudire: the settings are not saved: " << unsaved << '\n';
     if (code == 0 && (!written || !unsaved.empty())) code = 1;

@@ -17,7 +17,7 @@ public:
     explicit Runner(Options options) : options_(std::move(options)) {}
 
     // The process exit code: 0 after a clean run, 1 when the data folder, the settings, the
-    // trace cannot be written, 2 for an unreadable input script or a run that
+    // trace or the recording cannot be written, 2 for an unreadable input script or a run that
     // nobody could end, 3 when the bot's night did not end as asked.
     int Run();
 
@@ -25,11 +25,13 @@ private:
     // The run's files; the run stops once one of them cannot be written.
     struct Outputs {
         std::ofstream trace;
-        bool good() const { return !trace.fail(); }
+        std::ofstream record;
+        bool good() const { return !trace.fail() && !record.fail(); }
     };
 
     std::optional<long> FrameLimit() const;
     bool ReadInput(std::vector<InputEvent>& events) const;
+    std::string RecordHeader() const;
     // Returns the exit code.
     int Play(std::vector<InputEvent> events, Outputs& outputs) const;
 

@@ -142,6 +142,42 @@ TEST(InputScript, TakesTheLimitsOfEachRange) {
     EXPECT_EQ(events[4].time, 1e6);
 }
 
+// A recording is read back as the events it was written from, to the bit of every float.
+TEST(InputScript, FormattedEventsReadBackExactly) {
+    const auto event = [](double time, InputVerb verb) {
+        InputEvent e;
+        e.time = time;
+        e.verb = verb;
+        return e;
+    };
+    std::vector<InputEvent> events{event(0, InputVerb::Down),    event(0.016667, InputVerb::Up),
+                                   event(1.5, InputVerb::Tap),   event(2, InputVerb::Axis),
+                                   event(2, InputVerb::Axis),    event(3, InputVerb::Pointer),
+                                   event(3.25, InputVerb::Click)};
+    events[0].key = KeyCode::LeftShift;
+    events[1].key = KeyCode::LeftShift;
+    events[2].key = KeyCode::X;
+    events[3].axis = Axis::MouseX;
+    events[3].value = 0.1f * 3;  // 0.3 to the float's last bit, not the decimal's.
+    events[4].axis = Axis::Vertical;
+    events[4].value = -1.0f / 3;
+    events[5].pointer = {1279.99f, 0.1f};
+    std::string text;
+    for (const InputEvent& e : events)
+        text += FormatInputEvent(e) + "\n";
+    const auto back = ParseInputScript(text, "recorded");
+    ASSERT_EQ(back.size(), events.size()) << text;
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(FormatInputEvent(events[i]));
+        EXPECT_NEAR(back[i].time, events[i].time, 1e-9);
+        EXPECT_EQ(back[i].verb, events[i].verb);
+        EXPECT_EQ(back[i].key, events[i].key);
+        EXPECT_EQ(back[i].axis, events[i].axis);
+        EXPECT_EQ(back[i].value, events[i].value);
+        EXPECT_EQ(back[i].pointer, events[i].pointer);
+    }
+}
+
 // Steps an engine with an empty scene, fed by one script.
 class InputScriptTiming : public testing::Test {
 protected:

@@ -39,6 +39,7 @@ TEST(Options, ReadsEveryOption) {
     const std::vector<GoodCase> cases{
         {{"--headless", "--frames", "1"}, [](const Options& o) { return o.headless; }},
         {{"--headless", "--input", "i.txt"}, [](const Options& o) { return o.headless; }},
+        {{"--record", "r.txt"}, [](const Options& o) { return o.record == "r.txt"; }},
         {{"--frames", "100000000"}, [](const Options& o) { return o.frames == 100000000; }},
         {{"--frame-time", "1", "--seconds", "1000000"},
          [](const Options& o) { return o.frameTime == 1 && o.seconds == 1e6; }},
@@ -154,8 +155,8 @@ TEST(Options, UsageNamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* name :
          {"--headless", "--frames", "--seconds", "--frame-time", "--seed", "--input", "--trace",
-          "--trace-every", "--data-dir", "--screenshot", "--at", "--autoplay", "--outcome",
-          "--skip-intro", "--help", "--version"}) {
+          "--record", "--trace-every", "--data-dir", "--screenshot", "--at", "--autoplay",
+          "--outcome", "--skip-intro", "--help", "--version"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,8 @@ TEST_F(RunnerBinary, CommandLinesEndAndSayWhy) {
          1, "no data folder"},
         {"TraceOnAFullDisk", "--headless --frames 30 --trace /dev/full" + data, "", 1,
          "the trace \"/dev/full\" could not be written in full"},
+        {"RecordingOnAFullDisk", "--headless --frames 30 --record /dev/full" + data, "", 1,
+         "the recording \"/dev/full\" could not be written in full"},
     };
     for (const CommandLine& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,6 +311,85 @@ TEST_F(RunnerBinary, SameSeedAndInputGiveTheSameTrace) {
     const std::string a = run("a");
     EXPECT_FALSE(a.empty());
     EXPECT_TRUE(a == run("b")) << "the traces differ";
+}
+
+// The menus by pointer, the intro skipped, a walk with a turn, a run and a crouch, a pause: a
+// night's worth of input of every kind, with a press and a release within one frame.
+constexpr const char* kNightInput =
+    "0.5 pointer 640 400\n1.0 pointer 640 450\n2.0 tap Mouse0\n4.0 tap X\n"
+    "12.0 axis Vertical 1\n12.0 axis MouseX 0.37\n12.5 down LeftShift\n13.0 axis MouseY -0.2\n"
+    "14.0 axis MouseX 0\n14.0 axis MouseY 0\n15.0 up LeftShift\n15.0 tap LeftControl\n"
+    "16.0 axis Horizontal -0.5\n17.0 axis Vertical 0\n17.0 axis Horizontal 0\n"
+    "18.0 down Escape\n18.0 up Escape\n19.0 tap Escape\n20.0 click\n";
+
+// The frame count a recording ends with: "# N frames".
+long RecordedFrames(const std::string& recording) {
+    const auto lines = Lines(recording);
+    long frames = -1;
+    if (!lines.empty()) std::sscanf(lines.back().c_str(), "# %ld frames", &frames);
+    return frames;
+}
+
+class RecordAndReplay : public RunnerBinary {
+protected:
+    // Plays the night's input for the seconds with --record; returns the replay's arguments.
+    std::string Record(const std::string& frameTime, const std::string& seconds) {
+        std::ofstream(dir_ / "night.txt") << kNightInput;
+        const std::string timing = frameTime.empty() ? "" : " --frame-time " + frameTime;
+        EXPECT_EQ(
+            Run("--headless --seconds " + seconds + " --seed 4" + timing + " --data-dir " +
+                (dir_ / "a").string() + " --input " + (dir_ / "night.txt").string() + " --record " +
+                (dir_ / "rec.txt").string() + " --trace " + (dir_ / "a.jsonl").string()),
+            0)
+            << err_;
+        const std::string recording = ReadFile(dir_ / "rec.txt");
+        const long frames = RecordedFrames(recording);
+        EXPECT_GT(frames, 0) << recording;
+        // The replay's command line is the one the recording gives.
+        const std::string replay = "--input " + (dir_ / "rec.txt").string() + " --seed 4" + timing;
+        EXPECT_NE(recording.find("# replay: rudire --input FILE --seed 4" + timing + " --frames N"),
+                  std::string::npos)
+            << recording;
+        return replay + " --frames " + std::to_string(frames) + " --data-dir " +
+               (dir_ / "b").string() + " --trace " + (dir_ / "b.jsonl").string();
+    }
+
+    void ExpectSameTraces() {
+        const std::string a = ReadFile(dir_ / "a.jsonl"), b = ReadFile(dir_ / "b.jsonl");
+        EXPECT_GT(Lines(a).size(), 100u);
+        EXPECT_TRUE(a == b) << "the replay's trace differs from the recorded night's";
+    }
+};
+
+TEST_F(RecordAndReplay, AReplayGivesTheRecordedNightsTraceByteForByte) {
+    for (const std::string frameTime : {"", "0.025"}) {
+        SCOPED_TRACE(frameTime);
+        EXPECT_EQ(Run("--headless " + Record(frameTime, "22")), 0) << err_;
+        ExpectSameTraces();
+        fs::remove_all(dir_ / "a");
+        fs::remove_all(dir_ / "b");
+    }
+    // Every kind of event came through: keys both ways, each axis, the pointer.
+    const std::string recording = ReadFile(dir_ / "rec.txt");
+    for (const char* event : {" down Mouse0", " up Mouse0", " down X", " down LeftShift",
+                              " up LeftShift", " down LeftControl", " down Escape", " up Escape",
+                              " axis MouseX 0.37", " axis MouseY -0.2", " axis Horizontal -0.5",
+                              " axis Vertical 1", " axis Vertical 0", " pointer 640 450"}) {
+        EXPECT_NE(recording.find(event), std::string::npos) << event;
+    }
+}
+
+// A replay in the window steps at the fixed frame time as the headless run did, so its trace is
+// the same. Three seconds: the title's menus, clicked, as software GL draws them.
+using GlRecordAndReplay = RecordAndReplay;
+
+TEST_F(GlRecordAndReplay, AReplayInTheWindowGivesTheHeadlessTrace) {
+    const std::string replay = Record("", "3");
+    // The GL driver's own allocations would fail a sanitizer build's leak check.
+    const int code = Run(replay, "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ");
+    if (err_.find("no window") != std::string::npos) GTEST_SKIP() << "no window here: " << err_;
+    EXPECT_EQ(code, 0) << err_;
+    ExpectSameTraces();
 }
 
 }  // namespace
