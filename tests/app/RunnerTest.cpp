@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "tests/app/JsonShape.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire {
 namespace {
@@ -39,15 +39,6 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class RunnerBinary : public testing::Test {
 protected:
-    RunnerBinary() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(testing::TempDir()) /
-               ("rudire-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~RunnerBinary() override { fs::remove_all(dir_); }
-
     // Runs rudire with the arguments; stdout and stderr land in out_ and err_.
     // `env` sets variables for the run only, e.g. "SDL_VIDEODRIVER=dummy ".
     // A run that hangs is stopped after a minute and counts as exit code 124.
@@ -63,7 +54,7 @@ protected:
 
     std::string DataArgs() const { return "--headless --data-dir " + (dir_ / "data").string(); }
 
-    fs::path dir_;
+    test::TempFolder dir_;
     std::string out_;
     std::string err_;
 };
