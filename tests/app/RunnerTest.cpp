@@ -94,7 +94,7 @@ struct CommandLine {
 TEST_F(RunnerBinary, CommandLinesEndAndSayWhy) {
     const std::string data = " --data-dir " + (dir_ / "data").string();
     const std::string noDisplay = "SDL_VIDEODRIVER=dummy ";
-    const std::string inDir = "cd " + dir_.string() + " && ";
+    const std::string inDir = "cd " + dir_.path().string() + " && ";
     const std::vector<CommandLine> cases{
         {"TraceEveryOverAnInt", "--headless --frames 2 --trace t --trace-every 4294967296" + data,
          "", 2, "invalid value '4294967296' for --trace-every"},
@@ -218,6 +218,8 @@ TEST_F(RunnerBinary, FilesThatAreNotWhatTheyShouldBe) {
         const std::string args = "--headless " + c.setUp(dir);
         // Root writes wherever it likes; the folder refuses a normal user, as it would a player.
         const bool drop = c.name == "UnwritableDataFolder" && geteuid() == 0;
+        // The test's own folder is private; the normal user must reach the data folder inside.
+        if (drop) fs::permissions(dir_.path(), fs::perms(0755));
         EXPECT_EQ(Run(args, drop ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""),
                   c.code)
             << err_;
