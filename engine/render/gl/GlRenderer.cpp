@@ -8,7 +8,6 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/gl/GlLights.hpp"
-#include "engine/render/gl/GlShaders.hpp"
 
 namespace engine {
 
@@ -40,8 +39,7 @@ bool Drawable(const Renderer& r) {
 
 }  // namespace
 
-GlRenderer::GlRenderer()
-    : program_(glsl::kSceneVertex, glsl::kSceneFragment), canvas_(quads_, assets_, text_) {}
+GlRenderer::GlRenderer() : canvas_(quads_, assets_, text_) {}
 
 void GlRenderer::Render(Scene& scene, int width, int height, int qualityLevel,
                         const std::vector<TouchShape>& touchControls) {
@@ -101,10 +99,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& 
     std::stable_sort(split, items.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     const std::vector<Light*> lights = scene.FindObjectsOfType<Light>();
-    program_.Use();
-    program_.Set("uViewProjection", view.viewProjection);
-    program_.Set("uAmbient", kAmbient);
-    program_.Set("uTexture", 0);
+    viewProjection_ = view.viewProjection;
+    program_ = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -158,16 +154,16 @@ void GlRenderer::DrawItem(const Item& item, const std::vector<Light*>& lights, i
     const Material& m = *item.renderer->sharedMaterial();
     const bool lit = m.shader != "unlit";
     SetLights(lit ? SelectLights(lights, item.worldBox, maxLights) : std::vector<const Light*>{});
-    program_.Set("uModel", item.model);
-    program_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-    program_.Set("uColor", m.color);
-    program_.Set("uEmission", m.emission);
-    program_.Set("uLit", lit ? 1 : 0);
+    program_->Set("uModel", item.model);
+    program_->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    program_->Set("uColor", m.color);
+    program_->Set("uEmission", m.emission);
+    program_->Set("uLit", lit ? 1 : 0);
     GlTextureRef tex = m.mainTexture ? assets_.Texture(m.mainTexture) : GlTextureRef{};
     // A mirror's camera may see its own mirror: GL cannot read the picture it is drawing.
     if (tex.id == drawingInto_) tex = {};
-    program_.Set("uTextured", tex.id ? 1 : 0);
-    program_.Set("uFlipV", tex.bottomUp ? 0 : 1);
+    program_->Set("uTextured", tex.id ? 1 : 0);
+    program_->Set("uFlipV", tex.bottomUp ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex.id);
     const GlMesh* mesh = item.mesh;
@@ -181,14 +177,29 @@ void GlRenderer::DrawItem(const Item& item, const std::vector<Light*>& lights, i
     glBindVertexArray(0);
 }
 
+void GlRenderer::UseProgram(size_t lightCount) {
+    std::unique_ptr<GlProgram>& program = programs_.at(lightCount);
+    if (!program) {
+        program = std::make_unique<GlProgram>(glsl::kSceneVertex,
+                                              glsl::SceneFragment(static_cast<int>(lightCount)));
+    }
+    if (program.get() == program_) return;
+    program_ = program.get();
+    program_->Use();
+    program_->Set("uViewProjection", viewProjection_);
+    program_->Set("uAmbient", kAmbient);
+    program_->Set("uTexture", 0);
+}
+
 void GlRenderer::SetLights(const std::vector<const Light*>& lights) {
-    const LightUniforms u = Pack(lights);
-    const auto count = static_cast<GLsizei>(std::min<size_t>(lights.size(), glsl::kMaxLights));
-    program_.Set("uLightCount", static_cast<int>(count));
+    const size_t count = std::min<size_t>(lights.size(), glsl::kMaxLights);
+    UseProgram(count);
     if (!count) return;
-    glUniform4fv(program_.Location("uLightPosition"), count, &u.position[0].x);
-    glUniform4fv(program_.Location("uLightDirection"), count, &u.direction[0].x);
-    glUniform4fv(program_.Location("uLightColor"), count, &u.color[0].x);
+    const LightUniforms u = Pack(lights);
+    const auto n = static_cast<GLsizei>(count);
+    glUniform4fv(program_->Location("uLightPosition"), n, &u.position[0].x);
+    glUniform4fv(program_->Location("uLightDirection"), n, &u.direction[0].x);
+    glUniform4fv(program_->Location("uLightColor"), n, &u.color[0].x);
 }
 
 // Each particle a disc facing the camera.

@@ -2,6 +2,8 @@
 // The engine's forward renderer on OpenGL 3.3 core. Each frame: the mirrors' cameras into their
 // textures, the main camera into a picture scaled by the quality level, then the screen-space
 // canvases over it at full size, and the result onto the window.
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Scene.hpp"
@@ -11,6 +13,7 @@
 #include "engine/render/gl/GlProgram.hpp"
 #include "engine/render/gl/GlQuads.hpp"
 #include "engine/render/gl/GlQuality.hpp"
+#include "engine/render/gl/GlShaders.hpp"
 #include "engine/render/gl/GlTarget.hpp"
 #include "engine/render/gl/GlText.hpp"
 
@@ -57,13 +60,18 @@ private:
     void DrawCamera(Scene& scene, const Camera& camera, const GlTarget& target, int maxLights);
     std::vector<Item> CollectItems(Scene& scene, const Vector3& eye);
     void DrawItem(const Item& item, const std::vector<Light*>& lights, int maxLights);
+    void UseProgram(size_t lightCount);
     void SetLights(const std::vector<const Light*>& lights);
     void DrawParticles(Scene& scene, const View& view);
     void DrawWorldCanvases(Scene& scene, const View& view);
     void DrawScreenCanvases(Scene& scene, const std::vector<TouchShape>& touchControls);
     void Present(int width, int height);
 
-    GlProgram program_;
+    // By light count, each compiled when first needed.
+    std::array<std::unique_ptr<GlProgram>, glsl::kMaxLights + 1> programs_;
+    GlProgram* program_ = nullptr;
+    // The current camera's, set on each program as it comes into use.
+    Matrix4 viewProjection_{1};
     GlAssets assets_;
     GlText text_;
     GlQuads quads_;

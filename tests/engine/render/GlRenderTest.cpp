@@ -248,6 +248,32 @@ TEST_F(GlRender, QualityLevelsLimitTheLightsPerObjectLive) {
     EXPECT_FLOAT_EQ(Draw().Brightness(kCentre), best);
 }
 
+// Every light count up to the most an object takes has its own program: each lamp added to the
+// wall shows, and one past the most changes nothing.
+TEST_F(GlRender, EveryLightCountLightsTheWallWithAllItsLamps) {
+    std::vector<engine::Light*> lamps;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddWall(s, MakeMaterial(Color::White()));
+        for (int i = 0; i <= engine::glsl::kMaxLights; ++i) {
+            engine::Light& lamp =
+                AddLight(s, {-2.0f + 0.5f * i, 1, 1}, engine::Light::Type::Point, 5);
+            lamp.intensity = 0.1f;
+            lamp.SetEnabled(false);
+            lamps.push_back(&lamp);
+        }
+    });
+    float previous = Draw().Brightness(kCentre);
+    for (int count = 1; count <= engine::glsl::kMaxLights; ++count) {
+        lamps[static_cast<size_t>(count - 1)]->SetEnabled(true);
+        const float lit = Draw().Brightness(kCentre);
+        EXPECT_GT(lit, previous + 0.005f) << count << " lamps";
+        previous = lit;
+    }
+    lamps.back()->SetEnabled(true);
+    EXPECT_FLOAT_EQ(Draw().Brightness(kCentre), previous) << "one lamp past the most";
+}
+
 // A cheaper level draws the 3D picture smaller and scales it up, so a hard edge blurs; the
 // canvas over it stays sharp.
 TEST_F(GlRender, CheaperLevelsScaleThePictureButNotTheCanvas) {
