@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
+#include "engine/render/Frustum.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -44,12 +46,15 @@ GlRenderer::GlRenderer() : canvas_(quads_, assets_, text_) {}
 void GlRenderer::Render(Scene& scene, int width, int height, int qualityLevel,
                         const std::vector<TouchShape>& touchControls) {
     const GlQuality quality = QualityFor(qualityLevel);
+    stats_ = {};
     frame_.Resize(width, height);
     picture_.Resize(static_cast<int>(std::lround(width * quality.resolutionScale)),
                     static_cast<int>(std::lround(height * quality.resolutionScale)));
-    DrawMirrors(scene, quality);
-    if (const Camera* main = Camera::main()) {
-        DrawCamera(scene, *main, picture_, quality.maxLights);
+    const Camera* main = ScreenCovered(scene, width, height) ? nullptr : Camera::main();
+    if (main) {
+        const Shot shot = Aim(scene, *main, picture_);
+        DrawMirrors(scene, shot, quality);
+        Draw(scene, shot, quality.maxLights);
     } else {
         picture_.Bind();
         glClearColor(0, 0, 0, 1);
@@ -66,29 +71,72 @@ void GlRenderer::Render(Scene& scene, int width, int height, int qualityLevel,
     ++frameNumber_;
 }
 
-void GlRenderer::DrawMirrors(Scene& scene, const GlQuality& quality) {
-    const bool refresh = frameNumber_ % quality.mirrorInterval == 0;
+bool GlRenderer::ScreenCovered(Scene& scene, int width, int height) {
+    for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+        if (canvas->enabled() && canvas->renderMode == Canvas::RenderMode::ScreenSpace &&
+            GlCanvas::IsRoot(*canvas) && GlCanvas::CoversScreen(*canvas, width, height))
+            return true;
+    }
+    return false;
+}
+
+// Only the mirrors in sight of the main camera, or of a mirror in sight, are drawn; one seen in
+// another first. One that was not drawn when due is drawn as soon as it is seen again.
+void GlRenderer::DrawMirrors(Scene& scene, const Shot& main, const GlQuality& quality) {
+    std::vector<const Camera*> unseen;
     for (const Camera* camera : scene.FindObjectsOfType<Camera>()) {
-        if (!camera->enabled() || !camera->targetTexture) continue;
-        GlTarget& target = assets_.Target(camera->targetTexture);
+        if (camera->enabled() && camera->targetTexture) unseen.push_back(camera);
+    }
+    // From the main camera outward: the mirrors it sees, then those that they see.
+    std::deque<Shot> shots;
+    const Shot* seeing = &main;
+    for (size_t next = 0;; seeing = &shots[next++]) {
+        for (auto camera = unseen.begin(); camera != unseen.end();) {
+            if (!Shows(seeing->items, *(*camera)->targetTexture)) {
+                ++camera;
+                continue;
+            }
+            shots.push_back(Aim(scene, **camera, assets_.Target((*camera)->targetTexture)));
+            camera = unseen.erase(camera);
+        }
+        if (next == shots.size()) break;
+    }
+    const bool refresh = frameNumber_ % quality.mirrorInterval == 0;
+    if (refresh) {
+        for (const Camera* camera : unseen)
+            assets_.Target(camera->targetTexture).drawn = false;
+    }
+    for (auto shot = shots.rbegin(); shot != shots.rend(); ++shot) {
+        GlTarget& target = assets_.Target(shot->camera->targetTexture);
         if (!refresh && target.drawn) continue;
-        DrawCamera(scene, *camera, target, quality.maxLights);
+        Draw(scene, *shot, quality.maxLights);
         target.drawn = true;
     }
 }
 
-void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& target,
-                            int maxLights) {
-    target.Bind();
-    drawingInto_ = target.texture();
-    const Color& bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+bool GlRenderer::Shows(const std::vector<Item>& items, const Texture& texture) {
+    return std::any_of(items.begin(), items.end(), [&](const Item& item) {
+        return item.renderer->sharedMaterial()->mainTexture.get() == &texture;
+    });
+}
+
+GlRenderer::Shot GlRenderer::Aim(Scene& scene, const Camera& camera, const GlTarget& target) {
     const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
     const Transform& eye = camera.transform();
     const View view{camera.projectionMatrix(aspect) * camera.worldToCameraMatrix(), eye.position(),
                     eye.right(), eye.up()};
-    std::vector<Item> items = CollectItems(scene, view.eye);
+    return {&camera, &target, view, CollectItems(scene, view)};
+}
+
+void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
+    shot.target->Bind();
+    drawingInto_ = shot.target->texture();
+    const Color& bg = shot.camera->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++stats_.cameras;
+    stats_.items += static_cast<int>(shot.items.size());
+    std::vector<Item> items = shot.items;
     // Opaque first, nearest first so that hidden fragments fail the depth test before they are
     // lit; then what shows through, farthest first.
     auto transparent = [](const Item& i) { return i.renderer->sharedMaterial()->transparent; };
@@ -99,7 +147,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& 
     std::stable_sort(split, items.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     const std::vector<Light*> lights = scene.FindObjectsOfType<Light>();
-    viewProjection_ = view.viewProjection;
+    viewProjection_ = shot.view.viewProjection;
     program_ = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -124,18 +172,20 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawParticles(scene, view);
-    DrawWorldCanvases(scene, view);
+    DrawParticles(scene, shot.view);
+    DrawWorldCanvases(scene, shot.view);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
-std::vector<GlRenderer::Item> GlRenderer::CollectItems(Scene& scene, const Vector3& eye) {
+std::vector<GlRenderer::Item> GlRenderer::CollectItems(Scene& scene, const View& view) {
+    const Frustum frustum(view.viewProjection);
     std::vector<Item> items;
     auto add = [&](const Renderer& r, const GlMesh* mesh, const Mesh& asset) {
         const Matrix4 model = r.transform().localToWorldMatrix();
         const Bounds box = WorldBounds(asset.bounds, model);
-        items.push_back({&r, mesh, model, box, glm::length(box.center - eye)});
+        if (!frustum.Intersects(box)) return;
+        items.push_back({&r, mesh, model, box, glm::length(box.center - view.eye)});
     };
     for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
         if (Drawable(*r) && r->sharedMesh) add(*r, &assets_.Mesh(r->sharedMesh), *r->sharedMesh);

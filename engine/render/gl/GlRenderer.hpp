@@ -1,7 +1,9 @@
 #pragma once
-// The engine's forward renderer on OpenGL 3.3 core. Each frame: the mirrors' cameras into their
-// textures, the main camera into a picture scaled by the quality level, then the screen-space
-// canvases over it at full size, and the result onto the window.
+// The engine's forward renderer on OpenGL 3.3 core. Each frame: the cameras of the mirrors in
+// sight into their textures, the main camera into a picture scaled by the quality level, then the
+// screen-space canvases over it at full size, and the result onto the window. Each camera draws
+// only what lies in its view; under an opaque screen-space image (a fade to black) the house is
+// not drawn at all.
 #include <array>
 #include <memory>
 #include <vector>
@@ -37,6 +39,14 @@ public:
     int frameWidth() const { return frame_.width(); }
     int frameHeight() const { return frame_.height(); }
 
+    // What the last frame drew: cameras (the main one and each mirror) and meshes over all of
+    // them.
+    struct Stats {
+        int cameras = 0;
+        int items = 0;
+    };
+    const Stats& lastFrame() const { return stats_; }
+
     // Dim light everywhere, so an unlit room is dark but not a void.
     static constexpr Vector3 kAmbient{0.04f, 0.04f, 0.05f};
 
@@ -56,9 +66,20 @@ private:
         Vector3 up;
     };
 
-    void DrawMirrors(Scene& scene, const GlQuality& quality);
-    void DrawCamera(Scene& scene, const Camera& camera, const GlTarget& target, int maxLights);
-    std::vector<Item> CollectItems(Scene& scene, const Vector3& eye);
+    // One camera's picture to draw: what it sees, and where it goes.
+    struct Shot {
+        const Camera* camera;
+        const GlTarget* target;
+        View view;
+        std::vector<Item> items;
+    };
+
+    static bool ScreenCovered(Scene& scene, int width, int height);
+    void DrawMirrors(Scene& scene, const Shot& main, const GlQuality& quality);
+    static bool Shows(const std::vector<Item>& items, const Texture& texture);
+    Shot Aim(Scene& scene, const Camera& camera, const GlTarget& target);
+    std::vector<Item> CollectItems(Scene& scene, const View& view);
+    void Draw(Scene& scene, const Shot& shot, int maxLights);
     void DrawItem(const Item& item, const std::vector<Light*>& lights, int maxLights);
     void UseProgram(size_t lightCount);
     void SetLights(const std::vector<const Light*>& lights);
@@ -79,6 +100,7 @@ private:
     GlTarget picture_;
     GlTarget frame_;
     long frameNumber_ = 0;
+    Stats stats_;
     // The texture of the target the current camera draws into.
     GLuint drawingInto_ = 0;
 };
