@@ -47,28 +47,47 @@ void GlRenderer::Render(Scene& scene, int width, int height, int qualityLevel,
                         const std::vector<TouchShape>& touchControls) {
     const GlQuality quality = QualityFor(qualityLevel);
     stats_ = {};
-    frame_.Resize(width, height);
-    picture_.Resize(static_cast<int>(std::lround(width * quality.resolutionScale)),
-                    static_cast<int>(std::lround(height * quality.resolutionScale)));
+    width_ = width;
+    height_ = height;
     const Camera* main = ScreenCovered(scene, width, height) ? nullptr : Camera::main();
     if (main) {
-        const Shot shot = Aim(scene, *main, picture_);
-        DrawMirrors(scene, shot, quality);
-        Draw(scene, shot, quality.maxLights);
+        DrawMain(scene, *main, quality);
     } else {
-        picture_.Bind();
+        BindWindow();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer());
-    glBlitFramebuffer(0, 0, picture_.width(), picture_.height(), 0, 0, width, height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     DrawScreenCanvases(scene, touchControls);
-    Present(width, height);
     text_.EndFrame();
     assets_.Collect();
     ++frameNumber_;
+}
+
+GlRenderer::Surface GlRenderer::Of(const GlTarget& target) {
+    return {target.framebuffer(), target.texture(), target.width(), target.height()};
+}
+
+void GlRenderer::BindWindow() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+}
+
+// At full resolution straight into the window; scaled down, into the picture and then stretched
+// over the window.
+void GlRenderer::DrawMain(Scene& scene, const Camera& main, const GlQuality& quality) {
+    const bool scaled = quality.resolutionScale != 1;
+    if (scaled) {
+        picture_.Resize(static_cast<int>(std::lround(width_ * quality.resolutionScale)),
+                        static_cast<int>(std::lround(height_ * quality.resolutionScale)));
+    }
+    const Shot shot = Aim(scene, main, scaled ? Of(picture_) : Surface{0, 0, width_, height_});
+    DrawMirrors(scene, shot, quality);
+    Draw(scene, shot, quality.maxLights);
+    if (!scaled) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, picture_.width(), picture_.height(), 0, 0, width_, height_,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
 bool GlRenderer::ScreenCovered(Scene& scene, int width, int height) {
@@ -96,7 +115,7 @@ void GlRenderer::DrawMirrors(Scene& scene, const Shot& main, const GlQuality& qu
                 ++camera;
                 continue;
             }
-            shots.push_back(Aim(scene, **camera, assets_.Target((*camera)->targetTexture)));
+            shots.push_back(Aim(scene, **camera, Of(assets_.Target((*camera)->targetTexture))));
             camera = unseen.erase(camera);
         }
         if (next == shots.size()) break;
@@ -120,17 +139,19 @@ bool GlRenderer::Shows(const std::vector<Item>& items, const Texture& texture) {
     });
 }
 
-GlRenderer::Shot GlRenderer::Aim(Scene& scene, const Camera& camera, const GlTarget& target) {
-    const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+GlRenderer::Shot GlRenderer::Aim(Scene& scene, const Camera& camera, const Surface& surface) {
+    const float aspect = static_cast<float>(surface.width) / static_cast<float>(surface.height);
     const Transform& eye = camera.transform();
     const View view{camera.projectionMatrix(aspect) * camera.worldToCameraMatrix(), eye.position(),
                     eye.right(), eye.up()};
-    return {&camera, &target, view, CollectItems(scene, view)};
+    return {&camera, surface, view, CollectItems(scene, view)};
 }
 
 void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
-    shot.target->Bind();
-    drawingInto_ = shot.target->texture();
+    const Surface& surface = shot.surface;
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    glViewport(0, 0, surface.width, surface.height);
+    drawingInto_ = surface.texture;
     const Color& bg = shot.camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -278,33 +299,25 @@ void GlRenderer::DrawWorldCanvases(Scene& scene, const View& view) {
 }
 
 void GlRenderer::DrawScreenCanvases(Scene& scene, const std::vector<TouchShape>& touchControls) {
-    frame_.Bind();
+    BindWindow();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
         if (canvas->enabled() && canvas->renderMode == Canvas::RenderMode::ScreenSpace &&
             GlCanvas::IsRoot(*canvas))
-            canvas_.DrawScreen(*canvas, frame_.width(), frame_.height());
+            canvas_.DrawScreen(*canvas, width_, height_);
     }
-    canvas_.DrawTouchControls(touchControls, frame_.width(), frame_.height());
+    canvas_.DrawTouchControls(touchControls, width_, height_);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::Present(int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 std::vector<unsigned char> GlRenderer::ReadPixels() const {
-    const int w = frame_.width(), h = frame_.height();
+    const int w = width_, h = height_;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL reads bottom row first.
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h / 2; ++y)

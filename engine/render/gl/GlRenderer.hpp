@@ -1,7 +1,8 @@
 #pragma once
 // The engine's forward renderer on OpenGL 3.3 core. Each frame: the cameras of the mirrors in
-// sight into their textures, the main camera into a picture scaled by the quality level, then the
-// screen-space canvases over it at full size, and the result onto the window. Each camera draws
+// sight into their textures, the main camera into the window (through a picture scaled by the
+// quality level when it asks for fewer pixels), then the screen-space canvases over it at full
+// size. Each camera draws
 // only what lies in its view; under an opaque screen-space image (a fade to black) the house is
 // not drawn at all.
 #include <array>
@@ -29,15 +30,16 @@ public:
     // Needs a current GL 3.3 core context; throws std::runtime_error when a shader fails.
     GlRenderer();
 
-    // Draws the frame at width x height pixels, the touch controls over it, and copies it to
-    // the window's framebuffer.
+    // Draws the frame at width x height pixels into the window's framebuffer, which must be at
+    // least that large, and the touch controls over it.
     void Render(Scene& scene, int width, int height, int qualityLevel,
                 const std::vector<TouchShape>& touchControls = {});
 
-    // The last frame, RGBA8, top row first, frameWidth() x frameHeight() pixels.
+    // The last frame, RGBA8, top row first, frameWidth() x frameHeight() pixels; until the
+    // window's buffers are swapped.
     std::vector<unsigned char> ReadPixels() const;
-    int frameWidth() const { return frame_.width(); }
-    int frameHeight() const { return frame_.height(); }
+    int frameWidth() const { return width_; }
+    int frameHeight() const { return height_; }
 
     // What the last frame drew: cameras (the main one and each mirror) and meshes over all of
     // them.
@@ -66,18 +68,28 @@ private:
         Vector3 up;
     };
 
+    // Where a camera draws: a target's framebuffer and texture, or the window's (0, 0).
+    struct Surface {
+        GLuint framebuffer;
+        GLuint texture;
+        int width;
+        int height;
+    };
     // One camera's picture to draw: what it sees, and where it goes.
     struct Shot {
         const Camera* camera;
-        const GlTarget* target;
+        Surface surface;
         View view;
         std::vector<Item> items;
     };
 
+    static Surface Of(const GlTarget& target);
+    void BindWindow() const;
     static bool ScreenCovered(Scene& scene, int width, int height);
+    void DrawMain(Scene& scene, const Camera& main, const GlQuality& quality);
     void DrawMirrors(Scene& scene, const Shot& main, const GlQuality& quality);
     static bool Shows(const std::vector<Item>& items, const Texture& texture);
-    Shot Aim(Scene& scene, const Camera& camera, const GlTarget& target);
+    Shot Aim(Scene& scene, const Camera& camera, const Surface& surface);
     std::vector<Item> CollectItems(Scene& scene, const View& view);
     void Draw(Scene& scene, const Shot& shot, int maxLights);
     void DrawItem(const Item& item, const std::vector<Light*>& lights, int maxLights);
@@ -86,7 +98,6 @@ private:
     void DrawParticles(Scene& scene, const View& view);
     void DrawWorldCanvases(Scene& scene, const View& view);
     void DrawScreenCanvases(Scene& scene, const std::vector<TouchShape>& touchControls);
-    void Present(int width, int height);
 
     // By light count, each compiled when first needed.
     std::array<std::unique_ptr<GlProgram>, glsl::kMaxLights + 1> programs_;
@@ -98,7 +109,8 @@ private:
     GlQuads quads_;
     GlCanvas canvas_;
     GlTarget picture_;
-    GlTarget frame_;
+    int width_ = 0;
+    int height_ = 0;
     long frameNumber_ = 0;
     Stats stats_;
     // The texture of the target the current camera draws into.
