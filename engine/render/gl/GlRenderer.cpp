@@ -41,7 +41,8 @@ bool Drawable(const Renderer& r) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() : canvas_(quads_, assets_, text_) {}
+GlRenderer::GlRenderer()
+    : depthProgram_(glsl::kSceneVertex, glsl::kDepthFragment), canvas_(quads_, assets_, text_) {}
 
 void GlRenderer::Render(Scene& scene, int width, int height, int qualityLevel,
                         const std::vector<TouchShape>& touchControls) {
@@ -180,6 +181,7 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
+    DrawDepth(items.begin(), split);
     for (auto it = items.begin(); it != items.end(); ++it) {
         if (it == split) {
             glEnable(GL_BLEND);
@@ -237,6 +239,24 @@ void GlRenderer::DrawItem(const Item& item, const std::vector<Light*>& lights, i
     program_->Set("uFlipV", tex.bottomUp ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex.id);
+    DrawMesh(item);
+}
+
+// The opaque meshes' depth alone, so that each pixel is then lit once, for the surface that
+// shows: the lit pass draws a fragment only where it is as near as the nearest.
+void GlRenderer::DrawDepth(std::vector<Item>::const_iterator begin,
+                           std::vector<Item>::const_iterator end) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    depthProgram_.Use();
+    depthProgram_.Set("uViewProjection", viewProjection_);
+    for (auto it = begin; it != end; ++it) {
+        depthProgram_.Set("uModel", it->model);
+        DrawMesh(*it);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderer::DrawMesh(const Item& item) {
     const GlMesh* mesh = item.mesh;
     if (!mesh) {
         const auto& skinned = static_cast<const SkinnedMeshRenderer&>(*item.renderer);

@@ -93,12 +93,15 @@ private:
     std::vector<Item> CollectItems(Scene& scene, const View& view);
     void Draw(Scene& scene, const Shot& shot, int maxLights);
     void DrawItem(const Item& item, const std::vector<Light*>& lights, int maxLights);
+    void DrawDepth(std::vector<Item>::const_iterator begin, std::vector<Item>::const_iterator end);
+    void DrawMesh(const Item& item);
     void UseProgram(size_t lightCount);
     void SetLights(const std::vector<const Light*>& lights);
     void DrawParticles(Scene& scene, const View& view);
     void DrawWorldCanvases(Scene& scene, const View& view);
     void DrawScreenCanvases(Scene& scene, const std::vector<TouchShape>& touchControls);
 
+    GlProgram depthProgram_;
     // By light count, each compiled when first needed.
     std::array<std::unique_ptr<GlProgram>, glsl::kMaxLights + 1> programs_;
     GlProgram* program_ = nullptr;

@@ -14,6 +14,8 @@ uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+// The depth pass and the lit pass must place each vertex exactly alike.
+invariant gl_Position;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -87,6 +89,10 @@ std::string SceneFragment(int lightCount) {
     return "#version 330 core\n#define LIGHT_COUNT " + std::to_string(lightCount) + "\n" +
            std::string(kSceneFragment);
 }
+
+const std::string_view kDepthFragment = R"(#version 330 core
+void main() {}
+)";
 
 const std::string_view kFlatVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

@@ -12,6 +12,8 @@ inline constexpr int kMaxLights = 8;
 extern const std::string_view kSceneVertex;
 // A fragment program per light count, so that each fragment pays for the lights it has.
 std::string SceneFragment(int lightCount);
+// With the scene's vertex program: depth only.
+extern const std::string_view kDepthFragment;
 
 // Everything flat: canvases, text, particles and the final copy; vertex (position, uv, colour).
 extern const std::string_view kFlatVertex;
