@@ -37,6 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The wide screen a note is also read on; the window is that large, the other pictures drawn in
+// its corner.
+constexpr engine::Vector2 kWideScreen{2400, 1080};
 // The effect whose room's clocks flash a frozen "12:00 PM".
 constexpr int kFlashingClocks = 4;
 // Where a standing player opens a gift from: this far in front of it, within the click's reach.
@@ -128,7 +131,8 @@ protected:
         if (std::system("tesseract --version >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "no tesseract here";
         std::string why;
-        window_ = OpenTestWindow(why);
+        window_ =
+            OpenTestWindow(why, static_cast<int>(kWideScreen.x), static_cast<int>(kWideScreen.y));
         if (!window_) GTEST_SKIP() << "no GL window here: " << why;
         renderer_ = std::make_unique<engine::GlRenderer>();
         if (const char* dir = std::getenv("RUDIRE_SHOTS_DIR")) kept_ = dir;
@@ -228,7 +232,9 @@ TEST_F(GlLegibility, TheFirstNoteReadsAsTheStandingPlayerSeesIt) {
     StandBefore(gift.transform(), kBeforeTheGift,
                 gift.transform().position() + gift.transform().forward() * kBelowTheNote);
     for (const auto& [name, width, height] :
-         {std::tuple{"note-1280x720", 1280, 720}, std::tuple{"note-2400x1080", 2400, 1080}}) {
+         {std::tuple{"note-1280x720", 1280, 720},
+          std::tuple{"note-2400x1080", static_cast<int>(kWideScreen.x),
+                     static_cast<int>(kWideScreen.y)}}) {
         const std::string read =
             Read(name, width, height, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
         EXPECT_NE(Letters(read).find(words), std::string::npos)

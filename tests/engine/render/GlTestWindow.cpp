@@ -9,9 +9,12 @@ namespace {
 bool gDriverLoaded = false;
 }  // namespace
 
-std::unique_ptr<engine::Window> OpenTestWindow(std::string& why) {
+std::unique_ptr<engine::Window> OpenTestWindow(std::string& why, int width, int height) {
     try {
-        auto window = std::make_unique<engine::Window>();
+        engine::WindowConfig config;
+        config.width = width;
+        config.height = height;
+        auto window = std::make_unique<engine::Window>(config);
         gDriverLoaded = true;
         return window;
     } catch (const std::runtime_error& e) {

@@ -8,7 +8,9 @@
 
 namespace rudire::test {
 
-// Nothing when no window opens; call with GTEST_SKIP on an empty result.
-std::unique_ptr<engine::Window> OpenTestWindow(std::string& why);
+// Nothing when no window opens; call with GTEST_SKIP on an empty result. The renderer draws into
+// the window, so a picture larger than 1280x720 needs a window as large.
+std::unique_ptr<engine::Window> OpenTestWindow(std::string& why, int width = 1280,
+                                               int height = 720);
 
 }  // namespace rudire::test
