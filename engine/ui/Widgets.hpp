@@ -1,7 +1,8 @@
 #pragma once
-// The UI widget model: canvases and the widgets on them. Positions are rectangles in the
-// 1280x720 pointer space (origin top left) for screen-space canvases, and in canvas units for
-// world-space ones. Among siblings, later ones draw on top.
+// The UI widget model: canvases and the widgets on them. Positions are rectangles laid out in
+// 1280x720 (origin top left) for screen-space canvases, placed on screens of other shapes as
+// ScreenAnchor says, and in canvas units for world-space ones. Among siblings, later ones draw
+// on top.
 #include <functional>
 #include <map>
 #include <memory>
