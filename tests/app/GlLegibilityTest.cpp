@@ -1,6 +1,7 @@
 // What a player reads in the house, read back from the GL renderer's pictures by OCR (the
 // tesseract command): the first note as she stands before the opened gift, at 1280x720 and on a
-// wide 2400x1080 screen, and the flashing clock of the frozen-clocks room from inside the room.
+// wide 2400x1080 screen, the longest note, the flashing clock of the frozen-clocks room from
+// inside the room, and a microwave's display.
 // Needs a GL window and tesseract; skips without either. With RUDIRE_SHOTS_DIR set the pictures
 // are kept there.
 #include <gtest/gtest.h>
@@ -49,9 +50,12 @@ constexpr float kBeforeTheGift = 1.6f;
 constexpr float kBelowTheNote = 0.7f;
 // Where she stands in the room: this far in front of the clock's face.
 constexpr float kBeforeTheClock = 2.0f;
+// Where she stands before a microwave on its counter.
+constexpr float kBeforeTheMicrowave = 1.5f;
 // What OCR is shown about the note's card and about the clock's display, in metres.
 constexpr engine::Vector2 kNoteSize{0.8f, 0.8f};
 constexpr engine::Vector2 kClockSize{0.45f, 0.25f};
+constexpr engine::Vector2 kMicrowaveSize{0.25f, 0.12f};
 // OCR is handed the part of the screen where the text stands, enlarged and in grey, dark on
 // light: its page analysis is made for pages, not for a room around the text.
 constexpr int kEnlarge = 3;
@@ -278,6 +282,21 @@ TEST_F(GlLegibility, TheFlashingClockReadsAndFlashesFromInsideItsRoom) {
     const std::string off =
         Read("clock-hidden", 1280, 720, display, kClockSize, Ink::LitOnADarkFace);
     EXPECT_EQ(Letters(off).find("1200"), std::string::npos) << "reads:\n" << off;
+}
+
+// A microwave's display, the smallest text in the house, from where she stands before it (the
+// display turns as its microwave does).
+TEST_F(GlLegibility, AMicrowaveReadsTheTimeFromBeforeIt) {
+    PlayIntro();
+    RoomScript& room = *Puzzle().AllRooms.at(0);
+    ASSERT_TRUE(room.MicrowaveDisplayTxt);
+    const engine::Vector3 display = room.MicrowaveDisplayTxt->transform().position();
+    StandBefore(room.MicrowaveDisplayTxt->transform(), kBeforeTheMicrowave, display);
+    const std::string read =
+        Read("microwave", 1280, 720, display, kMicrowaveSize, Ink::LitOnADarkFace);
+    EXPECT_NE(Letters(read).find(Letters(Hub().TimeStringNoEnding)), std::string::npos)
+        << "reads:\n"
+        << read;
 }
 
 }  // namespace
