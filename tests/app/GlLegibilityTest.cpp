@@ -45,6 +45,11 @@ constexpr engine::Vector2 kWideScreen{2400, 1080};
 constexpr int kFlashingClocks = 4;
 // Where a standing player opens a gift from: this far in front of it, within the click's reach.
 constexpr float kBeforeTheGift = 1.6f;
+// How much nearer she steps where something stands in her place, and how near she may come;
+// below this height the body stands on the floor.
+constexpr float kNearer = 0.1f;
+constexpr float kNearest = 0.8f;
+constexpr float kOnTheFloor = 0.1f;
 // Where she looks, this far before the gift on its dropped front: the aiming dot would cover a
 // word of the note.
 constexpr float kBelowTheNote = 0.7f;
@@ -202,24 +207,30 @@ protected:
         return text;
     }
 
-    // Stands her on the floor this far in front of the object's face, looking at the point.
+    // Stands her on the floor this far in front of the object's face, or nearer where furniture
+    // stands there, looking at the point.
     void StandBefore(const engine::Transform& object, float distance,
                      const engine::Vector3& lookAt) {
-        const engine::Vector3 forward = object.forward();
-        const engine::Vector3 feet = object.position() + forward * distance;
-        // Placed, not walked there: the body is off while it is put down.
-        engine::CharacterBody& body = *Rudire().CC;
-        body.SetEnabled(false);
-        body.transform().SetPosition({feet.x, 1, feet.z});
-        body.transform().SetEulerAngles({0, object.eulerAngles().y + 180, 0});
-        body.SetEnabled(true);
-        // The camera follows the body over a few frames.
-        Step(10);
+        for (float d = distance; d > kNearest && !StandsOnTheFloor(object, d); d -= kNearer) {
+        }
         const engine::Vector3 eye = Rudire().PlayerCam->transform().position();
         const float across = std::hypot(lookAt.x - eye.x, lookAt.z - eye.z);
         Rudire().xValue = glm::degrees(std::atan2(eye.y - lookAt.y, across));
         Rudire().xValueCutsceneValue = Rudire().xValue;
         Step(2);
+    }
+
+    // Placed, not walked there: the body is off while it is put down, then the camera follows
+    // it over a few frames.
+    bool StandsOnTheFloor(const engine::Transform& object, float distance) {
+        const engine::Vector3 feet = object.position() + object.forward() * distance;
+        engine::CharacterBody& body = *Rudire().CC;
+        body.SetEnabled(false);
+        body.transform().SetPosition({feet.x, 1, feet.z});
+        body.transform().SetEulerAngles({0, object.eulerAngles().y + 180, 0});
+        body.SetEnabled(true);
+        Step(10);
+        return body.transform().position().y < kOnTheFloor;
     }
 
     std::unique_ptr<engine::Window> window_;
@@ -260,6 +271,23 @@ TEST_F(GlLegibility, TheFirstRoomNoteReadsWithItsHurryLine) {
                 gift.transform().position() + gift.transform().forward() * kBelowTheNote);
     const std::string read =
         Read("room-note", 1280, 720, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
+    EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
+                                                            << read << "\nexpected the words of:\n"
+                                                            << gift.NoteTxt->text;
+}
+
+// After lights out the notes are read by the candle she carries.
+TEST_F(GlLegibility, ANoteReadsByCandleLightAfterLightsOut) {
+    ReachLightsOut();
+    GiftScript& gift = *Puzzle().GiftsInOrder.at(7);
+    Open(gift);
+    ASSERT_TRUE(RunUntil([] { return Hub().PlayerControl; }, 60 * 5));
+    ASSERT_TRUE(gift.NoteTxt);
+    const std::string words = Letters(Words(gift.NoteTxt->text));
+    StandBefore(gift.transform(), kBeforeTheGift,
+                gift.transform().position() + gift.transform().forward() * kBelowTheNote);
+    const std::string read =
+        Read("candle-note", 1280, 720, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
     EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
                                                             << read << "\nexpected the words of:\n"
                                                             << gift.NoteTxt->text;
