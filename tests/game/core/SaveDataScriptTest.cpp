@@ -286,8 +286,7 @@ std::vector<Damaged> DamagedFiles() {
     extra.types = {0, 0, 0, 0, 0, 11, 11, 11, 1, 11};
     extra.values = ValuesOf({0.5f, 0.25f, 0.75f, true});
     extra.values.insert(extra.values.end(), {0x00, 0x00, 0x80, 0x3F});
-    Bytes truncated = kInitialFile;
-    truncated.resize(truncated.size() - 5);
+    const Bytes truncated(kInitialFile.begin(), kInitialFile.end() - 5);
     Bytes absurdLength(kInitialFile.begin(), kInitialFile.begin() + 22);
     Append(absurdLength, {0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'R'});
     const std::string text = "volume=1\n";
