@@ -197,7 +197,8 @@ std::string UsageText() {
            "  --version          show the version\n"
            "Without --frames or --seconds the game runs until it quits.\n"
            "Exit codes: 0 after a run, 1 when a file cannot be written or the game fails,\n"
-           "2 for a bad command line or input script, 3 when the bot's night went wrong.\n";
+           "2 for a bad command line or input script, 3 when the bot's night went wrong\n"
+           "or the monkey found something broken.\n";
 }
 
 std::string VersionText() {
