@@ -98,6 +98,7 @@ GameObject& Scene::CloneHierarchy(const GameObject& original, Transform* parent,
     if (parent) {
         t.parent_ = parent;
         parent->children_.push_back(&t);
+        t.PoseChanged();
     }
     copy.RefreshActive();
     remap.Map(original, copy);
