@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -105,10 +105,15 @@ BENCHMARK(BM_HeadlessStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 // The bot's verdict names the frames it played.
 std::optional<long> FramesPlayed(const std::string& out) {
-    static const std::regex frames(R"(, (\d+) frames,)");
-    std::smatch m;
-    if (!std::regex_search(out, m, frames)) return std::nullopt;
-    return std::stol(m[1]);
+    const size_t end = out.find(" frames,");
+    const size_t start = end == std::string::npos ? end : out.rfind(", ", end);
+    if (start == std::string::npos) return std::nullopt;
+    long frames = 0;
+    const char* first = out.data() + start + 2;
+    const char* last = out.data() + end;
+    const auto [ptr, ec] = std::from_chars(first, last, frames);
+    if (ec != std::errc{} || ptr != last) return std::nullopt;
+    return frames;
 }
 
 // A whole autoplayed night from the process's start to its exit; the bot's seed 1.
