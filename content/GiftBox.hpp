@@ -10,6 +10,9 @@ class Scene;
 
 namespace rudire::content {
 
+// The middle of the bow above the box's foot.
+inline constexpr float kGiftBowHeight = 0.69f;
+
 // The note's text in canvas units about where the gift places it, above and in front of its
 // bottom, tilted back: it starts near the card's top edge and runs down the card, and all of it
 // stays under the lid while the box is closed.
