@@ -29,6 +29,7 @@
 #include "game/puzzle/GiftScript.hpp"
 #include "game/puzzle/RoomScript.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
+#include "game/ui/DialogControl.hpp"
 #include "tests/engine/render/GlTestWindow.hpp"
 #include "tests/game/scenes/NightFixture.hpp"
 #include "tests/support/TempFolder.hpp"
@@ -50,9 +51,9 @@ constexpr float kBeforeTheGift = 1.6f;
 constexpr float kNearer = 0.1f;
 constexpr float kNearest = 0.8f;
 constexpr float kOnTheFloor = 0.1f;
-// Where she looks, this far before the gift on its dropped front: the aiming dot would cover a
-// word of the note.
-constexpr float kBelowTheNote = 0.7f;
+// Where she looks, this far down the card from the note's origin, below its last line, so that
+// the whole note stands in the upper half of her view.
+constexpr float kBelowTheNote = 0.1f;
 // Where she stands in the room: this far in front of the clock's face.
 constexpr float kBeforeTheClock = 2.0f;
 // Where she stands before a microwave on its counter.
@@ -60,10 +61,13 @@ constexpr float kBeforeTheMicrowave = 1.5f;
 // What OCR is shown about the note's card and about the clock's display, in metres.
 constexpr engine::Vector2 kNoteSize{0.8f, 0.8f};
 constexpr engine::Vector2 kClockSize{0.45f, 0.25f};
-constexpr engine::Vector2 kMicrowaveSize{0.25f, 0.12f};
+constexpr engine::Vector2 kMicrowaveSize{0.19f, 0.07f};
 // OCR is handed the part of the screen where the text stands, enlarged and in grey, dark on
 // light: its page analysis is made for pages, not for a room around the text.
 constexpr int kEnlarge = 3;
+// A display's lone line of text is read on a blank margin of this many pixels, without which
+// OCR misses it; a note keeps the dark box around its card.
+constexpr int kMargin = 24;
 
 // A region of the frame in pixels.
 struct Region {
@@ -74,27 +78,34 @@ struct Region {
 enum class Ink { DarkOnAPage, LitOnADarkFace };
 
 // The pixels' region enlarged with bilinear filtering, as a PGM file of ink dark on a light
-// ground: on a page (a note) ink of any colour is dark in its darkest channel, and on a dark face
-// (a clock) lit digits are bright in their brightest, which is turned over.
+// ground: on a page (a note) both its inks, the brown and the clue's red, are dark in green, under
+// a lamp or a candle alike; on a dark face (a clock) lit digits are bright in their brightest
+// channel, which is turned over.
 void SaveForOcr(const fs::path& path, const std::vector<unsigned char>& rgba, int width,
                 const Region& r, Ink ink) {
     std::vector<float> grey(static_cast<size_t>(r.width) * r.height);
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
             const unsigned char* p = &rgba[(static_cast<size_t>(r.y + y) * width + r.x + x) * 4];
-            grey[static_cast<size_t>(y) * r.width + x] = ink == Ink::DarkOnAPage
-                                                             ? std::min({p[0], p[1], p[2]})
-                                                             : 255 - std::max({p[0], p[1], p[2]});
+            grey[static_cast<size_t>(y) * r.width + x] =
+                ink == Ink::DarkOnAPage ? p[1] : 255 - std::max({p[0], p[1], p[2]});
         }
     const int w = r.width * kEnlarge, h = r.height * kEnlarge;
-    std::string pgm = "P5 " + std::to_string(w) + " " + std::to_string(h) + " 255\n";
+    const int margin = ink == Ink::LitOnADarkFace ? kMargin : 0;
+    const int pageWidth = w + 2 * margin, pageHeight = h + 2 * margin;
+    std::string pgm =
+        "P5 " + std::to_string(pageWidth) + " " + std::to_string(pageHeight) + " 255\n";
     auto at = [&](int x, int y) {
         x = std::clamp(x, 0, r.width - 1);
         y = std::clamp(y, 0, r.height - 1);
         return grey[static_cast<size_t>(y) * r.width + x];
     };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = -margin; y < h + margin; ++y)
+        for (int x = -margin; x < w + margin; ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) {
+                pgm += static_cast<char>(255);
+                continue;
+            }
             const float fx = (x + 0.5f) / kEnlarge - 0.5f, fy = (y + 0.5f) / kEnlarge - 0.5f;
             const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
             const float tx = fx - x0, ty = fy - y0;
@@ -176,11 +187,15 @@ protected:
     // The next frame at that size, as OCR reads a box of that size (metres) about the point.
     std::string Read(const std::string& name, int width, int height, const engine::Vector3& point,
                      const engine::Vector2& size, Ink ink) {
+        // The aiming dot off for the shot: wherever she looks it would stand in a line of text.
+        engine::GameObject& dot = DC().ScreenMiddleDot->gameObject();
+        dot.SetActive(false);
         sim.engine.render = [&](engine::Scene& s) {
             renderer_->Render(s, width, height, sim.engine.qualityLevel());
         };
         Step();
         sim.engine.render = nullptr;
+        dot.SetActive(true);
         const std::vector<unsigned char> rgba = renderer_->ReadPixels();
         if (!kept_.empty()) {
             std::string error;
@@ -205,6 +220,11 @@ protected:
             pclose(pipe);
         }
         return text;
+    }
+
+    static engine::Vector3 BelowTheNote(const GiftScript& gift) {
+        const engine::Transform& note = gift.NoteTxt->transform();
+        return note.position() - note.up() * kBelowTheNote;
     }
 
     // Stands her on the floor this far in front of the object's face, or nearer where furniture
@@ -244,8 +264,7 @@ TEST_F(GlLegibility, TheFirstNoteReadsAsTheStandingPlayerSeesIt) {
     GiftScript& gift = FirstGift();
     ASSERT_TRUE(gift.NoteTxt);
     const std::string words = Letters(Words(gift.NoteTxt->text));
-    StandBefore(gift.transform(), kBeforeTheGift,
-                gift.transform().position() + gift.transform().forward() * kBelowTheNote);
+    StandBefore(gift.transform(), kBeforeTheGift, BelowTheNote(gift));
     for (const auto& [name, width, height] :
          {std::tuple{"note-1280x720", 1280, 720},
           std::tuple{"note-2400x1080", static_cast<int>(kWideScreen.x),
@@ -267,8 +286,7 @@ TEST_F(GlLegibility, TheFirstRoomNoteReadsWithItsHurryLine) {
     ASSERT_TRUE(RunUntil([] { return Hub().PlayerControl; }, 60 * 5));
     ASSERT_TRUE(gift.NoteTxt);
     const std::string words = Letters(Words(gift.NoteTxt->text));
-    StandBefore(gift.transform(), kBeforeTheGift,
-                gift.transform().position() + gift.transform().forward() * kBelowTheNote);
+    StandBefore(gift.transform(), kBeforeTheGift, BelowTheNote(gift));
     const std::string read =
         Read("room-note", 1280, 720, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
     EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
@@ -284,8 +302,7 @@ TEST_F(GlLegibility, ANoteReadsByCandleLightAfterLightsOut) {
     ASSERT_TRUE(RunUntil([] { return Hub().PlayerControl; }, 60 * 5));
     ASSERT_TRUE(gift.NoteTxt);
     const std::string words = Letters(Words(gift.NoteTxt->text));
-    StandBefore(gift.transform(), kBeforeTheGift,
-                gift.transform().position() + gift.transform().forward() * kBelowTheNote);
+    StandBefore(gift.transform(), kBeforeTheGift, BelowTheNote(gift));
     const std::string read =
         Read("candle-note", 1280, 720, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
     EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
