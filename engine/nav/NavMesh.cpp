@@ -163,6 +163,24 @@ void NavMesh::Carve() const {
     RebuildTiles(jobs);
 }
 
+// The tiles taken are those whose build can see the box, a few more than hold its polygons.
+void NavMesh::CarveAround(const Vector3& center, const Vector3& halfExtents) const {
+    if (!anyPending_) return;
+    const NavTileRange r = builder_->TilesTouching({center, halfExtents});
+    std::vector<TileJob> jobs;
+    for (int z = r.minZ; z <= r.maxZ; ++z) {
+        for (int x = r.minX; x <= r.maxX; ++x) {
+            Obstacles& pending = pending_[static_cast<size_t>(z * builder_->tilesX() + x)];
+            if (pending) jobs.push_back({z * builder_->tilesX() + x, std::move(pending)});
+            pending = nullptr;
+        }
+    }
+    if (jobs.empty()) return;
+    RebuildTiles(jobs);
+    anyPending_ = std::any_of(pending_.begin(), pending_.end(),
+                              [](const Obstacles& p) { return p != nullptr; });
+}
+
 namespace {
 
 // An obstacle that moved less than this is the one already carved: a door easing through the
@@ -230,10 +248,12 @@ int NavMesh::tileCount() const {
     return count;
 }
 
+// Looks only in the tiles under the box, so only those need be carved: an agent standing while
+// a door swings across the house rebuilds nothing.
 std::optional<NavLocation> NavMesh::FindNearest(const Vector3& point,
                                                 const Vector3& halfExtents) const {
     if (empty()) return std::nullopt;
-    Carve();
+    CarveAround(point, halfExtents);
     NavLocation found;
     query_->findNearestPoly(glm::value_ptr(point), glm::value_ptr(halfExtents), &filter_,
                             &found.poly, glm::value_ptr(found.position));
