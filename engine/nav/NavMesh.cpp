@@ -3,12 +3,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <string>
-#include <thread>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/SideBySide.hpp"
 #include "engine/nav/NavTileBuilder.hpp"
 #include "engine/nav/NavTileCache.hpp"
 
@@ -113,22 +112,10 @@ void NavMesh::RebuildTiles(const std::vector<TileJob>& jobs) const {
             missing.push_back(i);
         }
     }
-    std::atomic<size_t> next = 0;
-    auto buildMissing = [&] {
-        for (size_t m = next++; m < missing.size(); m = next++) {
-            const TileJob& job = jobs[missing[m]];
-            tiles[missing[m]] =
-                builder_->Build(job.index % tilesX, job.index / tilesX, *job.obstacles);
-        }
-    };
-    const unsigned helpers = std::min<unsigned>(
-        {kMaxBuilders, std::thread::hardware_concurrency(), static_cast<unsigned>(missing.size())});
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned t = 1; t < helpers; ++t)
-            threads.emplace_back(buildMissing);
-        buildMissing();
-    }
+    SideBySide(missing.size(), kMaxBuilders, [&](size_t m) {
+        const TileJob& job = jobs[missing[m]];
+        tiles[missing[m]] = builder_->Build(job.index % tilesX, job.index / tilesX, *job.obstacles);
+    });
     for (size_t m : missing)
         cache.Store(keys[m], tiles[m]);
     for (size_t i = 0; i < jobs.size(); ++i) {
