@@ -26,8 +26,8 @@ using engine::Vector3;
 
 constexpr float kWall = GuestRoomLayout::kWall;
 constexpr float kHeight = GuestRoomLayout::kHeight;
-// Rudire and the intruder stand about 2.45 tall: the house's own doorways leave them head room.
-constexpr float kDoorHeight = 2.7f;
+// Built to the size of its people, who stand about 2.5 and 3.1 tall.
+constexpr float kDoorHeight = GuestRoomLayout::kDoorHeight;
 constexpr float kLeafThickness = 0.05f;
 constexpr float kHallHalfWidth = 1.3f;
 constexpr float kHallSouth = -30.8f;
@@ -152,7 +152,7 @@ GameObject& Leaf(GameObject& parent, const char* name, Vector3 hinge, float yaw,
     obstacle.center = centre;
     obstacle.size = size;
     AddShape(door, "Panel", engine::Mesh::Box(size), centre, m.door);
-    AddShape(door, "Handle", engine::Mesh::Box({0.04f, 0.04f, 0.16f}), {width * 0.92f, 1.05f, 0},
+    AddShape(door, "Handle", engine::Mesh::Box({0.05f, 0.05f, 0.2f}), {width * 0.92f, 1.5f, 0},
              m.brass);
     return door;
 }
@@ -263,21 +263,21 @@ engine::Transform& BuildFrontDoor(GameObject& house, const Materials& m) {
 void BuildArmchair(GameObject& house, const Materials& m) {
     GameObject& chair = AddPart(house, "RudireChair", house::kRudireChair);
     auto& collider = chair.AddComponent<engine::BoxCollider>();
-    collider.center = {0, 0.5f, 0};
-    collider.size = {0.8f, 1.0f, 0.8f};
-    Block(chair, "Seat", {-0.3f, 0.3f}, {0, 0.45f}, {-0.3f, 0.4f}, m.upholstery);
-    Block(chair, "Back", {-0.4f, 0.4f}, {0, 1.1f}, {-0.4f, -0.25f}, m.upholstery);
-    Block(chair, "ArmLeft", {-0.4f, -0.3f}, {0, 0.7f}, {-0.3f, 0.4f}, m.upholstery);
-    Block(chair, "ArmRight", {0.3f, 0.4f}, {0, 0.7f}, {-0.3f, 0.4f}, m.upholstery);
+    collider.center = {0, 0.5f, -0.05f};
+    collider.size = {1.0f, 1.0f, 1.0f};
+    Block(chair, "Seat", {-0.38f, 0.38f}, {0, 0.66f}, {-0.38f, 0.45f}, m.upholstery);
+    Block(chair, "Back", {-0.5f, 0.5f}, {0, 1.6f}, {-0.55f, -0.36f}, m.upholstery);
+    Block(chair, "ArmLeft", {-0.5f, -0.38f}, {0, 1.0f}, {-0.38f, 0.45f}, m.upholstery);
+    Block(chair, "ArmRight", {0.38f, 0.5f}, {0, 1.0f}, {-0.38f, 0.45f}, m.upholstery);
 }
 
 // Its head against the bedroom's south wall, with her bedside just east of it.
 void BuildBed(GameObject& house, const Materials& m) {
     GameObject& bed =
-        Solid(house, "RudireBed", {-0.9f, 0.9f}, {0, 0.5f}, {-43.15f, -40.9f}, m.wood);
-    Block(bed, "Mattress", {-0.85f, 0.85f}, {0.25f, 0.4f}, {-1.1f, 1.1f}, m.linen);
-    Block(bed, "Pillow", {-0.6f, 0.6f}, {0.4f, 0.5f}, {-1.05f, -0.7f}, m.linen);
-    Block(bed, "Quilt", {-0.88f, 0.88f}, {0.4f, 0.45f}, {-0.6f, 1.12f}, m.blanket);
+        Solid(house, "RudireBed", {-0.9f, 0.9f}, {0, 0.72f}, {-43.15f, -40.45f}, m.wood);
+    Block(bed, "Mattress", {-0.85f, 0.85f}, {0.36f, 0.58f}, {-1.3f, 1.3f}, m.linen);
+    Block(bed, "Pillow", {-0.6f, 0.6f}, {0.58f, 0.72f}, {-1.25f, -0.85f}, m.linen);
+    Block(bed, "Quilt", {-0.88f, 0.88f}, {0.58f, 0.65f}, {-0.75f, 1.32f}, m.blanket);
 }
 
 void BuildGuestRooms(GameObject& house, House& built) {

@@ -253,7 +253,7 @@ void BuildDirector(engine::Scene& scene, const House& house) {
 
 // Her own bedroom's mirror, which goes dark at lights out.
 void BuildRudiresMirror(MainControl& hub, const House& house) {
-    engine::Camera& mirror = Mirror(*house.root, {-0.98f, 1.55f, -40}, 90);
+    engine::Camera& mirror = Mirror(*house.root, {-0.98f, 2.3f, -40}, 90);
     mirror.SetEnabled(true);
     hub.RudireMirrorRCamera = mirror;
 }

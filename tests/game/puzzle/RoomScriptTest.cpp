@@ -286,14 +286,14 @@ TEST_F(RoomDisplays, RideOnTheClockAndTheMicrowave) {
         r.DigitalDisplayTxt = digital;
         r.MicrowaveDisplayTxt = microwave;
     });
-    ExpectNear(digital->transform().position(), {3.5f, 0.597f, 2.07f});
-    ExpectNear(microwave->transform().position(), {2.23f, 1.307f, 2.044f});
+    ExpectNear(digital->transform().position(), {3.5f, 0.817f, 2.07f});
+    ExpectNear(microwave->transform().position(), {2.28f, 1.707f, 1.874f});
     ExpectNear(digital->transform().forward(), {0, 0, -1});
     ExpectNear(microwave->transform().forward(), {0, 0, -1});
 
     room().TheClock->localPosition += Vector3{0, 0.2f, 0};
     sim->Step();
-    ExpectNear(digital->transform().position(), {3.5f, 0.797f, 2.07f});
+    ExpectNear(digital->transform().position(), {3.5f, 1.017f, 2.07f});
 }
 
 }  // namespace
