@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/Engine.hpp"
 #include "engine/nav/NavAgent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
@@ -94,6 +97,44 @@ TEST_F(TimeOverGameOver, MidnightAfterSixMinutesOfPlayEndsTheNight) {
     Step();
     EXPECT_TRUE(Hub().ShowTitle);
     EXPECT_EQ(Hub().TimeString, "11:00 PM");
+}
+
+// The world box of what the renderers under `root` draw, along z only.
+std::pair<float, float> DrawnDepth(engine::GameObject& root) {
+    float lo = INFINITY, hi = -INFINITY;
+    for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>()) {
+        const engine::Mesh* mesh = nullptr;
+        if (auto* m = dynamic_cast<engine::MeshRenderer*>(r)) mesh = m->sharedMesh.get();
+        if (!mesh) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            engine::Vector3 local = mesh->bounds.center;
+            for (int axis = 0; axis < 3; ++axis)
+                local[axis] += (corner >> axis & 1 ? 1 : -1) * mesh->bounds.extents[axis];
+            const float z = r->transform().TransformPoint(local).z;
+            lo = std::min(lo, z);
+            hi = std::max(hi, z);
+        }
+    }
+    return {lo, hi};
+}
+
+// Until the front door opens he waits outside it: from the fade-in on, nothing of him shows
+// through the shut leaf.
+TEST_F(TimeOverGameOver, TheIntruderWaitsWhollyBehindTheShutFrontDoor) {
+    PlayIntro();
+    Hub().Minute = 59;
+    ASSERT_TRUE(RunUntil([this] { return !Starts("TimeOverGameOver").empty(); }, 60 * 10));
+    engine::GameObject& guy = Director().TheGuy->gameObject();
+    engine::GameObject& leaf = Director().FrontDoor->GetChild(0)->gameObject();
+    int looked = 0;
+    ASSERT_TRUE(ClickUntil([&] {
+        if (Director().DoorOpen) return true;
+        if (DC().FadeValue >= 0.99f) return false;
+        ++looked;
+        EXPECT_GT(DrawnDepth(guy).first, DrawnDepth(leaf).second) << "frame " << Frame();
+        return false;
+    }));
+    EXPECT_GT(looked, 60 * 3);
 }
 
 // The clock stands still while the game is paused, so midnight waits for play.
