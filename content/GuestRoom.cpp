@@ -337,14 +337,14 @@ void BuildBrokenGlass(GameObject& room, RoomScript& script, const Palette& p) {
     // the mirror's plane, of its length.
     const Vector3 struck{0.265f, kMirrorHeight + 0.12f, -0.08f};
     const std::array<std::pair<float, float>, 9> cracks{{{0, 0.42f},
-                                                        {35, 0.5f},
-                                                        {80, 0.38f},
-                                                        {125, 0.55f},
-                                                        {165, 0.45f},
-                                                        {205, 0.6f},
-                                                        {250, 0.3f},
-                                                        {290, 0.33f},
-                                                        {330, 0.35f}}};
+                                                         {35, 0.5f},
+                                                         {80, 0.38f},
+                                                         {125, 0.55f},
+                                                         {165, 0.45f},
+                                                         {205, 0.6f},
+                                                         {250, 0.3f},
+                                                         {290, 0.33f},
+                                                         {330, 0.35f}}};
     GameObject& cracked = Node(glass, "Cracks", struck);
     for (size_t i = 0; i < cracks.size(); ++i) {
         const auto [angle, length] = cracks[i];
@@ -402,12 +402,13 @@ void BuildAreas(GameObject& room) {
 }
 
 // Where Rudire and the intruder are put when she is caught here: she in the middle of the room
-// facing the entrance, he just inside it facing her. They sit two levels below the room.
+// facing the entrance, he just inside it facing her, far enough apart that he has steps to take
+// at her before she is within his reach. They sit two levels below the room.
 void BuildStandPoints(GameObject& room) {
     GameObject& points = Node(room, "StandPoints", {0, 0, 0});
-    Node(points, "RudirePoint", {-0.8f, 0, 2.8f}, 180).AddComponent<StandPoint>().RudirePoint =
+    Node(points, "RudirePoint", {-0.2f, 0, 3.5f}, 180).AddComponent<StandPoint>().RudirePoint =
         true;
-    Node(points, "EntityPoint", {-1.45f, 0, 1.4f}, 0).AddComponent<StandPoint>();
+    Node(points, "EntityPoint", {-1.45f, 0, 0.6f}, 0).AddComponent<StandPoint>();
 }
 
 // Spot 0 by the table and its candle, 1 before the TV, 2 under the blinds, 3 by the bed, 4 in the

@@ -49,7 +49,8 @@ struct Span {
 };
 
 struct Materials {
-    MaterialPtr wall, floor, ceiling, door, brass, upholstery, wood, linen, blanket, porch;
+    MaterialPtr wall, floor, ceiling, door, brass, upholstery, wood, linen, blanket, porch, cover,
+        ink;
 };
 
 Materials MakeMaterials() {
@@ -64,6 +65,8 @@ Materials MakeMaterials() {
         .linen = Paint("BedLinen", {0.93f, 0.92f, 0.9f, 1}),
         .blanket = Paint("BedQuilt", {0.5f, 0.25f, 0.4f, 1}),
         .porch = Paint("PorchStone", {0.45f, 0.45f, 0.47f, 1}),
+        .cover = Paint("BookCover", {0.45f, 0.1f, 0.1f, 1}),
+        .ink = Paint("Ink", {0.15f, 0.13f, 0.2f, 1}),
     };
 }
 
@@ -280,6 +283,39 @@ void BuildBed(GameObject& house, const Materials& m) {
     Block(bed, "Quilt", {-0.88f, 0.88f}, {0.58f, 0.65f}, {-0.75f, 1.32f}, m.blanket);
 }
 
+// Her cabinet before the chair, and on it the guest book open at the week: names written down
+// the left page, and tonight's page on the right empty but for its ruled lines.
+void BuildGuestBook(GameObject& house, const Materials& m) {
+    const Vector3 at{0, 0.75f, -33.85f};
+    Solid(house, "SideCabinet", {at.x - 0.3f, at.x + 0.3f}, {0, at.y}, {at.z - 0.3f, at.z + 0.3f},
+          m.wood);
+    GameObject& book = AddPart(house, "GuestBook", at);
+    Block(book, "Cover", {-0.3f, 0.3f}, {0, 0.02f}, {-0.21f, 0.21f}, m.cover);
+    Block(book, "LeftPage", {-0.28f, -0.01f}, {0.02f, 0.035f}, {-0.19f, 0.19f}, m.linen);
+    Block(book, "RightPage", {0.01f, 0.28f}, {0.02f, 0.035f}, {-0.19f, 0.19f}, m.linen);
+    constexpr int kRows = 7;
+    for (int row = 0; row < kRows; ++row) {
+        const float z = 0.15f - row * 0.05f;
+        const std::string n = std::to_string(row + 1);
+        const float written = 0.1f + 0.03f * static_cast<float>((row * 5) % 4);
+        Block(book, "Name " + n, {-0.26f, -0.26f + written}, {0.035f, 0.037f}, {z, z + 0.012f},
+              m.ink);
+        Block(book, "Rule " + n, {0.03f, 0.26f}, {0.035f, 0.036f}, {z, z + 0.003f}, m.ink);
+    }
+}
+
+// The side table that the first gift is set down on: a square top on a post and a foot.
+void BuildGiftTable(GameObject& house, const Materials& m) {
+    const Vector3 at = house::kFirstGiftSpot;
+    GameObject& table = AddPart(house, "GiftTable", {at.x, 0, at.z});
+    auto& collider = table.AddComponent<engine::BoxCollider>();
+    collider.size = {0.7f, at.y, 0.7f};
+    collider.center = {0, at.y / 2, 0};
+    Block(table, "Top", {-0.35f, 0.35f}, {at.y - 0.05f, at.y}, {-0.35f, 0.35f}, m.wood);
+    Block(table, "Post", {-0.06f, 0.06f}, {0.05f, at.y - 0.05f}, {-0.06f, 0.06f}, m.wood);
+    Block(table, "Foot", {-0.3f, 0.3f}, {0, 0.05f}, {-0.3f, 0.3f}, m.wood);
+}
+
 void BuildGuestRooms(GameObject& house, House& built) {
     for (int i = 0; i < house::kGuestRooms; ++i) {
         const float yaw = OnEastSide(i) ? 90.0f : -90.0f;
@@ -317,6 +353,8 @@ House BuildHouse(engine::Scene& scene) {
     built.frontDoor = &BuildFrontDoor(root, m);
     BuildArmchair(root, m);
     BuildBed(root, m);
+    BuildGuestBook(root, m);
+    BuildGiftTable(root, m);
     BuildGuestRooms(root, built);
     BuildMainLights(root, built);
     return built;

@@ -36,8 +36,9 @@ inline constexpr engine::Vector3 kRudireChair{0, 0, -35.144f};
 inline constexpr engine::Vector3 kBedroomDoorStep{3.756342f, 0, -33.38324f};
 // The foot of the hallway, where she stands and calls up the house.
 inline constexpr engine::Vector3 kFootOfHallway{0.929f, 0, -32.047f};
-// Behind her there: where the first gift is set down, under the spot the arm reaches.
-inline constexpr engine::Vector3 kFirstGiftSpot{1.056f, 0, -34.252f};
+// Behind her there: where the first gift is set down, on the top of a side table, its bow at
+// the spot the arm reaches.
+inline constexpr engine::Vector3 kFirstGiftSpot{1.056f, 1.09f, -34.252f};
 inline constexpr engine::Vector3 kBeforeTheCloset{6.044f, 0, -32.41f};
 inline constexpr engine::Vector3 kInsideTheCloset{10.593f, 0, -32.3767f};
 inline constexpr engine::Vector3 kOutOfTheCloset{7.302f, 0, -32.3767f};

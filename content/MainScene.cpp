@@ -220,6 +220,8 @@ CutsceneCharacter& BuildIntruder(engine::Scene& scene) {
     guy.transform().SetPosition(house::kInsideTheCloset);
     guy.GetComponent<engine::Animator>()->SetAnimationSet(MakeIntruderAnimation());
     auto& agent = guy.AddComponent<engine::NavAgent>();
+    // A menacing stride, not a run, when he comes at her.
+    agent.speed = 2;
     // Planned at Rudire's size, so that the one mesh serves both.
     agent.radius = 0.4f;
     agent.height = 2.45f;
