@@ -83,6 +83,7 @@ void NightFixture::Step(int frames) {
                              dc.PortraitIcon->sprite, dc.ActiveText == dc.PortraitDialogTxt,
                              lineStart_, Frame() - 1});
         typing_ = dc.Typing;
+        if (afterFrame_) afterFrame_();
     }
 }
 

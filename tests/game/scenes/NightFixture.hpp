@@ -90,6 +90,8 @@ protected:
     // Frames at which a sequence of that name was started by name.
     std::vector<long> Starts(std::string_view name) const;
 
+    // Called after every frame that Step runs, when set.
+    std::function<void()> afterFrame_;
     std::filesystem::path data_;
     std::string previousData_;
     Sim sim;
