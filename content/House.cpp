@@ -40,8 +40,6 @@ constexpr float kFirstWestRoom = -22.5f;
 constexpr float kRoomPitch = 8.0f;
 constexpr float kRoomHalfSpan = GuestRoomLayout::kWidth / 2 + kWall;
 
-constexpr float kFrontDoorOpenYaw = 216.5f;
-
 struct Span {
     float min, max;
     float size() const { return max - min; }
@@ -251,8 +249,8 @@ constexpr Span kFrontDoorway{-0.6f, 0.6f};
 engine::Transform& BuildFrontDoor(GameObject& house, const Materials& m) {
     WallWithDoorway(house, "FrontWall", Along::X, kFrontWallZ,
                     {-kHallHalfWidth - kWall, kHallHalfWidth + kWall}, kFrontDoorway, m);
-    GameObject& hinge =
-        Hinge(house, "FrontDoor", {kFrontDoorway.min, 0, kFrontWallZ}, kFrontDoorOpenYaw - 90);
+    GameObject& hinge = Hinge(house, "FrontDoor", {kFrontDoorway.min, 0, kFrontWallZ},
+                              house::kFrontDoorOpenYaw - 90);
     GameObject& leaf = AddPart(hinge, "FrontDoorLeaf", {0, 0, 0});
     leaf.transform().SetPosition({kFrontDoorway.mid(), kDoorHeight / 2, kFrontWallZ});
     leaf.transform().SetRotation({1, 0, 0, 0});
@@ -306,13 +304,13 @@ void BuildGuestBook(GameObject& house, const Materials& m) {
 
 // The side table that the first gift is set down on: a square top on a post and a foot.
 void BuildGiftTable(GameObject& house, const Materials& m) {
-    const Vector3 at = house::kFirstGiftSpot;
-    GameObject& table = AddPart(house, "GiftTable", {at.x, 0, at.z});
+    constexpr float top = kGiftTableTop;
+    GameObject& table = AddPart(house, "GiftTable", house::kFirstGiftSpot);
     auto& collider = table.AddComponent<engine::BoxCollider>();
-    collider.size = {0.7f, at.y, 0.7f};
-    collider.center = {0, at.y / 2, 0};
-    Block(table, "Top", {-0.35f, 0.35f}, {at.y - 0.05f, at.y}, {-0.35f, 0.35f}, m.wood);
-    Block(table, "Post", {-0.06f, 0.06f}, {0.05f, at.y - 0.05f}, {-0.06f, 0.06f}, m.wood);
+    collider.size = {0.7f, top, 0.7f};
+    collider.center = {0, top / 2, 0};
+    Block(table, "Top", {-0.35f, 0.35f}, {top - 0.05f, top}, {-0.35f, 0.35f}, m.wood);
+    Block(table, "Post", {-0.06f, 0.06f}, {0.05f, top - 0.05f}, {-0.06f, 0.06f}, m.wood);
     Block(table, "Foot", {-0.3f, 0.3f}, {0, 0.05f}, {-0.3f, 0.3f}, m.wood);
 }
 

@@ -183,7 +183,7 @@ void BuildWorldCanvas(engine::Scene& scene, MainControl& hub) {
 GiftScript& BuildFirstGift(engine::Scene& scene) {
     GameObject& gift = BuildPresentTemplate(scene);
     gift.name = "FirstGift";
-    gift.transform().SetPosition(house::kFirstGiftSpot);
+    gift.transform().SetPosition(house::kFirstGiftSpot + engine::Vector3{0, kGiftTableTop, 0});
     gift.transform().SetEulerAngles({0, 0, 0});
     GameObject& tag = AddPart(gift, "GiftTag", {0.18f, 0.42f, 0.18f});
     AddShape(tag, "Card", engine::Mesh::Box({0.06f, 0.01f, 0.09f}), {0, 0, 0},
@@ -232,11 +232,11 @@ CutsceneCharacter& BuildIntruder(engine::Scene& scene) {
     return character;
 }
 
-// The arm that unties the first gift, waiting hidden above it.
+// The arm that unties the first gift, waiting hidden above it under the ceiling.
 engine::Animator& BuildEntityArm(engine::Scene& scene, GameObject& director) {
     GameObject& arm = BuildArm(scene);
     arm.transform().SetParent(&director.transform());
-    arm.transform().SetPosition(house::kFirstGiftSpot + engine::Vector3{0.6f, 2.1f, 0.5f});
+    arm.transform().SetPosition(house::kArmReach + engine::Vector3{0.6f, 1.6f, 0.5f});
     arm.SetActive(false);
     return *arm.GetComponent<engine::Animator>();
 }

@@ -53,7 +53,7 @@ TEST_P(GlShotList, EveryShotIsDrawn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Nights, GlShotList, testing::ValuesIn(kNights),
+INSTANTIATE_TEST_SUITE_P(GlNights, GlShotList, testing::ValuesIn(kNights),
                          [](const testing::TestParamInfo<Night>& info) {
                              return std::string(NightName(info.param));
                          });

@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire {
 class ControllerMK;
@@ -92,7 +93,7 @@ protected:
 
     // Called after every frame that Step runs, when set.
     std::function<void()> afterFrame_;
-    std::filesystem::path data_;
+    TempFolder data_;
     std::string previousData_;
     Sim sim;
     std::vector<Started> started_;
