@@ -21,6 +21,7 @@
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/CutsceneCharacter.hpp"
 #include "game/world/MoveTowardsScript.hpp"
+#include "tests/support/SightLines.hpp"
 
 namespace rudire::test {
 
@@ -43,25 +44,12 @@ constexpr float kSettledDegrees = 3;
 constexpr float kOpenFrontDoorDegrees = 10;
 constexpr Vector3 kFrontDoorOpen{0, 216.5f, 0};
 
-Transform* Find(GameObject& root, std::string_view name) {
-    for (Transform* t : root.GetComponentsInChildren<Transform>(true))
-        if (t->gameObject().name == name) return t;
-    return nullptr;
-}
-
 struct Target {
     // The points that must be seen; the first is the one rays are cast to.
     std::vector<Vector3> points;
     // What is part of the subject and so hides nothing of it.
     std::vector<const GameObject*> own;
 };
-
-const engine::Mesh* DrawnMesh(const engine::Renderer& r) {
-    if (const auto* m = dynamic_cast<const engine::MeshRenderer*>(&r)) return m->sharedMesh.get();
-    if (const auto* s = dynamic_cast<const engine::SkinnedMeshRenderer*>(&r))
-        return s->sharedMesh().get();
-    return nullptr;
-}
 
 // The head's pivot, then the middles of the faces of each of its parts' bounds: the crown, the
 // chin, the sides, the face and the back of the head as drawn.
@@ -82,19 +70,6 @@ std::vector<Vector3> HeadPoints(const Transform& head) {
     return points;
 }
 
-// The middle of what the object's renderers draw.
-Vector3 Middle(GameObject& root) {
-    Vector3 sum{0, 0, 0};
-    int n = 0;
-    for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>()) {
-        const engine::Mesh* m = DrawnMesh(*r);
-        if (!m) continue;
-        sum += Vector3(r->transform().localToWorldMatrix() * engine::Vector4(m->bounds.center, 1));
-        ++n;
-    }
-    return n ? sum / static_cast<float>(n) : root.transform().position();
-}
-
 Target Locate(Subject subject, engine::Scene& scene, MainControl& hub) {
     ControllerMK& rudire = *hub.ActiveController;
     GameObject& guy = hub.SC->TheGuy->gameObject();
@@ -102,7 +77,7 @@ Target Locate(Subject subject, engine::Scene& scene, MainControl& hub) {
         case Subject::RudiresHead:
             return {HeadPoints(*rudire.Head), {&rudire.gameObject()}};
         case Subject::IntrudersHead:
-            return {HeadPoints(*Find(guy, "head")), {&guy}};
+            return {HeadPoints(*FindPart(guy, "head")), {&guy}};
         case Subject::FrontDoorThenIntruder: {
             const Transform& door = *hub.SC->FrontDoor;
             if (engine::Angle(door.rotation(), engine::Euler(kFrontDoorOpen)) <
@@ -116,12 +91,13 @@ Target Locate(Subject subject, engine::Scene& scene, MainControl& hub) {
         }
         case Subject::FirstNote: {
             GameObject& gift = hub.RMS->InitialClue->gameObject();
-            return {{Find(gift, "NoteCard")->position()}, {&gift}};
+            return {{FindPart(gift, "NoteCard")->position()}, {&gift}};
         }
         case Subject::ArmsHand: {
             // At the bow it unties, which hides nothing of it.
             GameObject& arm = hub.SC->EntityArm->gameObject();
-            return {{Find(arm, "hand.L")->position()}, {&arm, &hub.RMS->InitialClue->gameObject()}};
+            return {{FindPart(arm, "hand.L")->position()},
+                    {&arm, &hub.RMS->InitialClue->gameObject()}};
         }
         case Subject::GuestBook: {
             GameObject& book = *scene.Find("GuestBook");
@@ -132,50 +108,7 @@ Target Locate(Subject subject, engine::Scene& scene, MainControl& hub) {
             return {{Middle(door)}, {&door}};
         }
         case Subject::HeldCandle:
-            return {{Find(*rudire.HeldCandle, "Flame")->position()}, {&rudire.gameObject()}};
-    }
-    return {};
-}
-
-bool Under(const GameObject& go, const std::vector<const GameObject*>& roots) {
-    for (const Transform* t = &go.transform(); t; t = t->parent())
-        if (std::find(roots.begin(), roots.end(), &t->gameObject()) != roots.end()) return true;
-    return false;
-}
-
-// Where along the segment from `from` to `to` (0..1) it enters the renderer's box, if it does.
-std::optional<float> Enters(const engine::Renderer& r, const engine::Mesh& mesh, Vector3 from,
-                            Vector3 to) {
-    const engine::Matrix4 toLocal = glm::inverse(r.transform().localToWorldMatrix());
-    const Vector3 o = toLocal * engine::Vector4(from, 1);
-    const Vector3 d = toLocal * engine::Vector4(to - from, 0);
-    float near = 0, far = 1;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float lo = mesh.bounds.min()[axis], hi = mesh.bounds.max()[axis];
-        if (std::abs(d[axis]) < 1e-7f) {
-            if (o[axis] < lo || o[axis] > hi) return std::nullopt;
-            continue;
-        }
-        float t0 = (lo - o[axis]) / d[axis], t1 = (hi - o[axis]) / d[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        near = std::max(near, t0);
-        far = std::min(far, t1);
-        if (near > far) return std::nullopt;
-    }
-    return near;
-}
-
-// The first opaque thing drawn between the camera and the point, other than the subject and
-// whoever carries the camera.
-std::string Hides(engine::Scene& scene, Vector3 camera, Vector3 point,
-                  const std::vector<const GameObject*>& skip) {
-    for (engine::Renderer* r : scene.FindObjectsOfType<engine::Renderer>()) {
-        if (!r->enabled() || Under(r->gameObject(), skip)) continue;
-        const engine::MaterialPtr material = r->sharedMaterial();
-        if (material && (material->transparent || material->color.a < 1)) continue;
-        const engine::Mesh* mesh = DrawnMesh(*r);
-        if (!mesh) continue;
-        if (auto t = Enters(*r, *mesh, camera, point); t && *t < 0.98f) return r->gameObject().name;
+            return {{FindPart(*rudire.HeldCandle, "Flame")->position()}, {&rudire.gameObject()}};
     }
     return {};
 }

@@ -8,11 +8,12 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/MeshRenderer.hpp"
-#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Renderer.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
 #include "tests/game/scenes/NightFixture.hpp"
+#include "tests/support/SightLines.hpp"
 
 namespace rudire::test {
 namespace {
@@ -37,13 +38,6 @@ const Stance kStances[] = {
     {"crouched, looking down", true, false, 0, 68},
     {"crouched, creeping", true, false, 1, 30},
 };
-
-const engine::Mesh* DrawnMesh(const engine::Renderer& r) {
-    if (const auto* m = dynamic_cast<const engine::MeshRenderer*>(&r)) return m->sharedMesh.get();
-    if (const auto* s = dynamic_cast<const engine::SkinnedMeshRenderer*>(&r))
-        return s->sharedMesh().get();
-    return nullptr;
-}
 
 // The part of her whose bounds, grown by the margin, hold the point; empty if none does.
 std::string PartAround(ControllerMK& rudire, const Vector3& point, float margin) {

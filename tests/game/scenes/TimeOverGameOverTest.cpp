@@ -8,7 +8,8 @@
 #include "engine/nav/NavAgent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
-#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Renderer.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
@@ -18,6 +19,7 @@
 #include "game/world/CutsceneCharacter.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/game/scenes/NightFixture.hpp"
+#include "tests/support/SightLines.hpp"
 
 namespace rudire::test {
 namespace {
@@ -103,8 +105,7 @@ TEST_F(TimeOverGameOver, MidnightAfterSixMinutesOfPlayEndsTheNight) {
 std::pair<float, float> DrawnDepth(engine::GameObject& root) {
     float lo = INFINITY, hi = -INFINITY;
     for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>()) {
-        const engine::Mesh* mesh = nullptr;
-        if (auto* m = dynamic_cast<engine::MeshRenderer*>(r)) mesh = m->sharedMesh.get();
+        const engine::Mesh* mesh = DrawnMesh(*r);
         if (!mesh) continue;
         for (int corner = 0; corner < 8; ++corner) {
             engine::Vector3 local = mesh->bounds.center;
