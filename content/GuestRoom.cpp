@@ -60,7 +60,7 @@ MaterialPtr Glowing(MaterialPtr m, Color emission) {
 
 // The soft glow round a flame, seen through.
 MaterialPtr Halo() {
-    MaterialPtr m = Glowing(Paint("FlameGlow", {1, 0.7f, 0.3f, 0.22f}), {0.8f, 0.45f, 0.15f, 1});
+    MaterialPtr m = Glowing(Paint("FlameGlow", {1, 0.7f, 0.3f, 0.3f}), {0.9f, 0.5f, 0.15f, 1});
     m->transparent = true;
     return m;
 }
@@ -240,15 +240,15 @@ void BuildCandle(GameObject& table, RoomScript& script, float top, const Palette
     GameObject& candle = Node(table, "Candle", {0.15f, top, -0.1f});
     Draw(Node(candle, "Holder", {0, 0.01f, 0}), engine::Mesh::Cylinder(0.07f, 0.02f, 16), p.sign);
     Draw(Node(candle, "Wax", {0, 0.17f, 0}), engine::Mesh::Cylinder(0.04f, 0.3f, 12), p.candle);
-    GameObject& flame = Node(candle, "Flame", {0, 0.36f, 0});
+    GameObject& flame = Node(candle, "Flame", {0, 0.38f, 0});
     GameObject& tongue = Node(flame, "Tongue", {0, 0, 0});
-    Draw(tongue, engine::Mesh::Sphere(0.022f, 10, 8), p.flame);
-    tongue.transform().localScale = {1, 2.2f, 1};
-    Draw(Node(flame, "Halo", {0, 0, 0}), engine::Mesh::Sphere(0.09f, 12, 8), p.halo);
+    Draw(tongue, engine::Mesh::Sphere(0.032f, 10, 8), p.flame);
+    tongue.transform().localScale = {1, 2.4f, 1};
+    Draw(Node(flame, "Halo", {0, 0, 0}), engine::Mesh::Sphere(0.16f, 16, 12), p.halo);
     auto& light = flame.AddComponent<engine::Light>();
     light.color = {1, 0.7f, 0.4f, 1};
-    light.intensity = 1.2f;
-    light.range = 3;
+    light.intensity = 2;
+    light.range = 4;
     script.TheCandle = &candle.transform();
 }
 
@@ -284,11 +284,12 @@ void BuildTable(GameObject& room, RoomScript& script, const Palette& p) {
     script.TheOranges = &oranges.transform();
 }
 
-// The clock faces its +Z, where its display text is placed.
+// Beside the head of the bed, in sight from the entrance over the foot of the bed; the clock
+// faces its +Z, toward the entrance, where its display text is placed.
 void BuildNightstand(GameObject& room, RoomScript& script, const Palette& p) {
-    Solid(room, "Nightstand", {-2.2f, 0.36f, 3.5f}, {0.55f, 0.72f, 0.55f}, p.wood);
+    Solid(room, "Nightstand", {-0.55f, 0.36f, 5.55f}, {0.55f, 0.72f, 0.55f}, p.wood);
     // The display sits on its face at (0, 0.097, 0.13) in its own axes.
-    GameObject& clock = Node(room, "Clock", {-2.2f, 0.72f, 3.5f}, 90);
+    GameObject& clock = Node(room, "Clock", {-0.55f, 0.72f, 5.55f}, 180);
     Piece(clock, "Body", {0, 0.1f, 0.04f}, {0.36f, 0.2f, 0.17f}, p.plastic);
     script.TheClock = &clock.transform();
 }
@@ -304,17 +305,17 @@ void BuildTV(GameObject& room, RoomScript& script, const Palette& p) {
 }
 
 // The microwave's display sits on its front at (-0.53, 0.407, 0.406) in its own axes, beside
-// the door.
+// the door. The microwave stands at the counter's far end, the bread at its near end, so that
+// neither hides the other from the entrance.
 void BuildCounter(GameObject& room, RoomScript& script, const Palette& p) {
     constexpr float top = 1.3f;
     Solid(room, "Counter", {-2.1f, top / 2, 2.3f}, {0.8f, top, 1.6f}, p.wood);
-    GameObject& microwave = Node(room, "Microwave", {-2.28f, top, 1.75f}, 90);
+    GameObject& microwave = Node(room, "Microwave", {-2.28f, top, 2.24f}, 90);
     Piece(microwave, "Body", {-0.42f, 0.325f, 0.11f}, {0.81f, 0.65f, 0.58f}, p.metal);
     Piece(microwave, "Door", {-0.21f, 0.325f, 0.401f}, {0.36f, 0.45f, 0.005f}, p.screen);
     script.TheMicrowave = &microwave;
 
-    // At the counter's front, past the microwave, so that it stays in sight from the doorway.
-    GameObject& bread = Node(room, "Bread", {-1.9f, top, 2.85f});
+    GameObject& bread = Node(room, "Bread", {-2.0f, top, 1.75f});
     Piece(bread, "Loaf", {0, 0.09f, 0}, {0.22f, 0.18f, 0.4f}, p.bread);
     Piece(bread, "Roll", {-0.2f, 0.06f, 0.05f}, {0.14f, 0.12f, 0.16f}, p.bread);
     script.TheBread = &bread.transform();
@@ -453,7 +454,7 @@ RoomScript& BuildGuestRoom(engine::Scene& scene, int roomIndex, Vector3 position
     BuildTV(room, script, p);
     BuildCounter(room, script, p);
     BuildBathroom(room, script, p);
-    Solid(room, "SecondBox", {-0.4f, 0.22f, 5.4f}, {0.44f, 0.44f, 0.44f}, p.cardboard)
+    Solid(room, "SecondBox", {0.1f, 0.22f, 5.45f}, {0.44f, 0.44f, 0.44f}, p.cardboard)
         .AddComponent<ABox>();
     BuildLight(room, "RoomLight", {0, Layout::kHeight - 0.2f, 3.2f}, kRoomLightIntensity, 8, false,
                p);
