@@ -1,12 +1,10 @@
 #include "tests/game/scenes/CutsceneShots.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 
 #include "engine/core/Scene.hpp"
-#include "engine/physics/CharacterBody.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -320,16 +318,7 @@ void CutsceneShots::PlayIntroSkip() {
 
 // Rudire steps up to the closet with the last note read and opens it; the night plays out.
 void CutsceneShots::PlayEnding() {
-    PlayIntro();
-    Puzzle().BoxesOpened = 11;
-    ControllerMK& rudire = Rudire();
-    rudire.CC->SetEnabled(false);
-    rudire.transform().SetPosition({8.8f, 0, -32.4f});
-    rudire.transform().SetEulerAngles({0, 90, 0});
-    rudire.CC->SetEnabled(true);
-    rudire.xValue = 0;
-    Step(3);
-    sim.ReleaseMouse0();
+    ClickTheCloset(11);
     ASSERT_TRUE(ClickUntil([this] { return loads_ > 0; }));
 }
 
