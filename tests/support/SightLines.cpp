@@ -60,6 +60,23 @@ Transform* FindPart(GameObject& root, std::string_view name) {
     return nullptr;
 }
 
+std::pair<Vector3, Vector3> DrawnBox(GameObject& root) {
+    Vector3 lo{INFINITY, INFINITY, INFINITY}, hi = -lo;
+    for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>()) {
+        const engine::Mesh* mesh = DrawnMesh(*r);
+        if (!mesh) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 local = mesh->bounds.center;
+            for (int axis = 0; axis < 3; ++axis)
+                local[axis] += (corner >> axis & 1 ? 1 : -1) * mesh->bounds.extents[axis];
+            const Vector3 world = r->transform().TransformPoint(local);
+            lo = glm::min(lo, world);
+            hi = glm::max(hi, world);
+        }
+    }
+    return {lo, hi};
+}
+
 Vector3 Middle(GameObject& root) {
     Vector3 sum{0, 0, 0};
     int n = 0;

@@ -3,6 +3,7 @@
 // picture's subject without drawing it.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -21,6 +22,8 @@ namespace rudire::test {
 const engine::Mesh* DrawnMesh(const engine::Renderer& r);
 // The object itself or its first descendant of that name, hidden ones included.
 engine::Transform* FindPart(engine::GameObject& root, std::string_view name);
+// The world box around what the object's renderers draw: its least and greatest corners.
+std::pair<engine::Vector3, engine::Vector3> DrawnBox(engine::GameObject& root);
 // The middle of what the object's renderers draw.
 engine::Vector3 Middle(engine::GameObject& root);
 // The name of the first opaque thing drawn between the two points, outside the given objects and

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
 #include "engine/core/Engine.hpp"
 #include "engine/nav/NavAgent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
-#include "engine/render/Mesh.hpp"
-#include "engine/render/Renderer.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
@@ -101,24 +97,6 @@ TEST_F(TimeOverGameOver, MidnightAfterSixMinutesOfPlayEndsTheNight) {
     EXPECT_EQ(Hub().TimeString, "11:00 PM");
 }
 
-// The world box of what the renderers under `root` draw, along z only.
-std::pair<float, float> DrawnDepth(engine::GameObject& root) {
-    float lo = INFINITY, hi = -INFINITY;
-    for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>()) {
-        const engine::Mesh* mesh = DrawnMesh(*r);
-        if (!mesh) continue;
-        for (int corner = 0; corner < 8; ++corner) {
-            engine::Vector3 local = mesh->bounds.center;
-            for (int axis = 0; axis < 3; ++axis)
-                local[axis] += (corner >> axis & 1 ? 1 : -1) * mesh->bounds.extents[axis];
-            const float z = r->transform().TransformPoint(local).z;
-            lo = std::min(lo, z);
-            hi = std::max(hi, z);
-        }
-    }
-    return {lo, hi};
-}
-
 // Until the front door opens he waits outside it: from the fade-in on, nothing of him shows
 // through the shut leaf.
 TEST_F(TimeOverGameOver, TheIntruderWaitsWhollyBehindTheShutFrontDoor) {
@@ -132,7 +110,7 @@ TEST_F(TimeOverGameOver, TheIntruderWaitsWhollyBehindTheShutFrontDoor) {
         if (Director().DoorOpen) return true;
         if (DC().FadeValue >= 0.99f) return false;
         ++looked;
-        EXPECT_GT(DrawnDepth(guy).first, DrawnDepth(leaf).second) << "frame " << Frame();
+        EXPECT_GT(DrawnBox(guy).first.z, DrawnBox(leaf).second.z) << "frame " << Frame();
         return false;
     }));
     EXPECT_GT(looked, 60 * 3);
