@@ -124,11 +124,12 @@ TEST_F(RudireFigure, ShutLidsCoverTheEyes) {
         if (eye->gameObject().name != "Eye") continue;
         ++eyes;
         const auto* ball = eye->gameObject().GetComponent<engine::MeshRenderer>();
-        const float front = glm::length(eye->localPosition) + ball->sharedMesh->bounds.extents.x;
+        const Vector3 at = eye->localPosition;
+        const float front = glm::length(at) + ball->sharedMesh->bounds.extents.x;
         float open = 1, shut = 1;
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             const Vector3& v = mesh.vertices[i];
-            if (glm::distance(glm::normalize(v), glm::normalize(eye->localPosition)) > 0.05f)
+            if (glm::distance(glm::normalize(v), glm::normalize(at)) > 0.05f)
                 continue;
             open = std::min(open, glm::length(v));
             shut = std::min(shut, glm::length(v + (i < lids.size() ? lids[i] : Vector3{})));

@@ -98,6 +98,7 @@ protected:
     std::function<void()> afterFrame_;
     TempFolder data_;
     std::string previousData_;
+    engine::AudioRecording sounds_;
     Sim sim;
     std::vector<Started> started_;
     std::vector<Said> said_;
