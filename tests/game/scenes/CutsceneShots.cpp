@@ -240,6 +240,8 @@ Look CutsceneShots::Judge(const Shot& shot) {
 // A shot is looked at once its camera has come to rest, or, if it never does, on its last frame
 // in sight; and again each time a line stands complete in the dialogue box.
 void CutsceneShots::Watch(Night night) {
+    // The night is over once the scene has loaded again.
+    if (loads_ > 0) return;
     const std::vector<Shot>& table = Table();
     long held = -1;
     for (size_t i = 0; i < table.size(); ++i)
