@@ -12,7 +12,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire {
 class ControllerMK;
@@ -96,8 +96,7 @@ protected:
 
     // Called after every frame that Step runs, when set.
     std::function<void()> afterFrame_;
-    TempFolder data_;
-    std::string previousData_;
+    TestDataFolder data_;
     engine::AudioRecording sounds_;
     Sim sim;
     std::vector<Started> started_;
