@@ -1,11 +1,14 @@
 // The shot list drawn: each night's sequence played on the real main scene, every camera step
 // drawn by the GL renderer when the headless check looks at it. With RUDIRE_SHOTS_DIR set the
-// first look at each shot is written there (docs/ keeps them).
+// last look at each shot, with its last line where it has lines, is written there (docs/ keeps
+// them).
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/app/GlPictures.hpp"
 #include "tests/game/scenes/CutsceneShots.hpp"
@@ -35,18 +38,23 @@ protected:
     }
 
     void Looked(size_t row, const Look&) override {
-        const bool first = Looks(row).size() == 1;
-        const Picture p = pictures_->Draw(
-            sim.scene(), sim.engine.qualityLevel(),
-            first ? FileName(NightName(GetParam()), Table()[row].name) : std::string{});
+        Picture p = pictures_->Draw(sim.scene(), sim.engine.qualityLevel());
         EXPECT_GT(p.Brightness(kWholeScreen), 0.03f) << Table()[row].name << ": a black picture";
+        last_[row] = std::move(p);
+    }
+
+    void SaveTheLastLooks() const {
+        for (const auto& [row, picture] : last_)
+            pictures_->Save(FileName(NightName(GetParam()), Table()[row].name), picture);
     }
 
     std::unique_ptr<GlPictures> pictures_;
+    std::map<size_t, Picture> last_;
 };
 
 TEST_P(GlShotList, EveryShotIsDrawn) {
     Play(GetParam());
+    SaveTheLastLooks();
     for (size_t row = 0; row < Table().size(); ++row) {
         if (Table()[row].night != GetParam()) continue;
         EXPECT_FALSE(Looks(row).empty()) << Table()[row].name << ": never on screen";

@@ -44,13 +44,14 @@ void GlPictures::Render(engine::Scene& scene, int qualityLevel) {
 
 Picture GlPictures::Take(const std::string& name) const {
     Picture p{renderer_->ReadPixels(), width_, height_};
-    if (saving() && !name.empty()) Save(name, p);
+    if (!name.empty()) Save(name, p);
     return p;
 }
 
 // At half size, each pixel the mean of four: the PNG writer does not compress, and these go
 // into the repository.
 void GlPictures::Save(const std::string& name, const Picture& p) const {
+    if (!saving()) return;
     const int w = p.width / 2, h = p.height / 2;
     std::vector<unsigned char> half(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)

@@ -42,10 +42,10 @@ public:
         Render(scene, qualityLevel);
         return Take(name);
     }
-
-private:
+    // Keeps a picture under the name, when pictures are kept.
     void Save(const std::string& name, const Picture& p) const;
 
+private:
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::GlRenderer> renderer_;
     std::filesystem::path out_;
