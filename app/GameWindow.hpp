@@ -1,11 +1,14 @@
 #pragma once
-// The windowed run: the engine drawn into a window at the display's pace, or at the fixed frame
-// time while a screenshot is due so that the shot shows a reproducible frame.
+// The windowed run: the engine drawn into a window and heard from the speakers, at the display's
+// pace; at the fixed frame time while a screenshot is due, so that the shot shows a reproducible
+// frame, and in a scripted run (an input script, the bot), kept to the wall clock by drawing
+// only the frames that are on time.
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include "app/Options.hpp"
+#include "engine/audio/OpenAlBackend.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/SdlInput.hpp"
 #include "engine/platform/Window.hpp"
@@ -20,8 +23,9 @@ public:
 
     GameWindow(const Options& options, const engine::WindowConfig& config);
 
-    // Phase 7 of the engine's frame draws into this window, and the keyboard, mouse, pads and
-    // touch screen join the engine's input. The engine must outlive this window.
+    // Phase 7 of the engine's frame draws into this window, the sound follows every frame, and
+    // the keyboard, mouse, pads and touch screen join the engine's input. The engine must
+    // outlive this window.
     void Attach(engine::Engine& engine);
 
     // Before a frame: the desktop's events, the engine's full-screen flag and cursor lock.
@@ -39,13 +43,22 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void TakeScreenshot();
+    float WallClockFrameTime();
+    void WaitForFrameStart();
 
     Options options_;
     engine::Window window_;
     engine::GlRenderer renderer_;
     std::unique_ptr<engine::SdlInput> devices_;
+    // None for a screenshot: it runs faster than anyone could listen.
+    std::optional<engine::OpenAlBackend> speakers_;
     std::optional<long> screenshotFrame_;
+    bool scripted_ = false;
     std::optional<Clock::time_point> lastFrame_;
+    std::optional<Clock::time_point> firstFrame_;
+    std::optional<Clock::time_point> lastDrawn_;
+    long framesBegun_ = 0;
+    bool drawThisFrame_ = true;
     bool taken_ = false;
     bool failed_ = false;
 };
