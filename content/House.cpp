@@ -40,8 +40,6 @@ constexpr float kFirstWestRoom = -22.5f;
 constexpr float kRoomPitch = 8.0f;
 constexpr float kRoomHalfSpan = GuestRoomLayout::kWidth / 2 + kWall;
 
-constexpr float kFrontDoorOpenYaw = 216.5f;
-
 struct Span {
     float min, max;
     float size() const { return max - min; }
@@ -248,8 +246,8 @@ constexpr Span kFrontDoorway{-0.6f, 0.6f};
 engine::Transform& BuildFrontDoor(GameObject& house, const Materials& m) {
     WallWithDoorway(house, "FrontWall", Along::X, kFrontWallZ,
                     {-kHallHalfWidth - kWall, kHallHalfWidth + kWall}, kFrontDoorway, m);
-    GameObject& hinge =
-        Hinge(house, "FrontDoor", {kFrontDoorway.min, 0, kFrontWallZ}, kFrontDoorOpenYaw - 90);
+    GameObject& hinge = Hinge(house, "FrontDoor", {kFrontDoorway.min, 0, kFrontWallZ},
+                              house::kFrontDoorOpenYaw - 90);
     GameObject& leaf = AddPart(hinge, "FrontDoorLeaf", {0, 0, 0});
     leaf.transform().SetPosition({kFrontDoorway.mid(), kDoorHeight / 2, kFrontWallZ});
     leaf.transform().SetRotation({1, 0, 0, 0});

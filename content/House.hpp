@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
+#include "game/world/StageMarks.hpp"
 
 namespace engine {
 class GameObject;
@@ -28,37 +29,12 @@ class RoomScript;
 
 namespace rudire::content {
 
-// Where the night's scenes happen, in world coordinates.
-namespace house {
-// Rudire's armchair in the sitting room, facing yaw 0, up the hallway.
-inline constexpr engine::Vector3 kRudireChair{0, 0, -35.144f};
-// Just outside her bedroom door, where she comes out of it.
-inline constexpr engine::Vector3 kBedroomDoorStep{3.756342f, 0, -33.38324f};
-// The foot of the hallway, where she stands and calls up the house.
-inline constexpr engine::Vector3 kFootOfHallway{0.929f, 0, -32.047f};
-// Behind her there: where the first gift is set down, under the spot the arm reaches.
-inline constexpr engine::Vector3 kFirstGiftSpot{1.056f, 0, -34.252f};
-inline constexpr engine::Vector3 kBeforeTheCloset{6.044f, 0, -32.41f};
-inline constexpr engine::Vector3 kInsideTheCloset{10.593f, 0, -32.3767f};
-inline constexpr engine::Vector3 kOutOfTheCloset{7.302f, 0, -32.3767f};
-inline constexpr engine::Vector3 kUpTheHallway{0.05213603f, 0, -6.603832f};
-inline constexpr engine::Vector3 kBedside{1.570267f, 0, -41.90445f};
-// Where Rudire is put back when she leaves the floor.
-inline constexpr engine::Vector3 kRecoveryPoint{0, 0, 15.705f};
-// Inside the front door, on the hallway floor.
-inline constexpr engine::Vector3 kFrontDoorArea{0.3f, 0, 19.4f};
-// The porch outside the front door lies lower than the floor; the intruder peeks in from it.
-inline constexpr float kPorchLevel = -0.586f;
-inline constexpr engine::Vector3 kFrontDoorPeek{0, kPorchLevel, 21.147f};
-inline constexpr int kGuestRooms = 11;
-}  // namespace house
-
 struct House {
     engine::Ref<engine::GameObject> root;
     engine::Ref<DoorScript> rudireDoor;
     // The closet door leaf; the scene director looks for it among its children.
     engine::Ref<ClosetDoorScript> closet;
-    // The front door's hinge: it turns from rest to yaw 216.5 to swing the door inward.
+    // The front door's hinge: it turns from rest to house::kFrontDoorOpenYaw.
     engine::Ref<engine::Transform> frontDoor;
     // By RoomIndexNo.
     std::vector<engine::Ref<RoomScript>> rooms;

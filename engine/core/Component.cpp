@@ -11,7 +11,9 @@
 namespace engine {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
-Component::~Component() = default;
+Component::~Component() {
+    if (gameObject_) Epitaph(gameObject_->name);
+}
 
 Transform& Component::transform() const {
     return gameObject_->transform();

@@ -15,6 +15,7 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 }
 
 GameObject::~GameObject() {
+    Epitaph(name);
     // Transform last: the other components may still reach it while they go.
     while (!components_.empty())
         components_.pop_back();

@@ -1,6 +1,12 @@
 #include "engine/core/Object.hpp"
 
 #include <algorithm>
+#ifdef RUDIRE_CHECKED_REFS
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 namespace engine {
 
@@ -10,7 +16,9 @@ thread_local RefRemap* gActiveRemap = nullptr;
 constexpr size_t kTypicalParts = 8;
 }  // namespace
 
-Object::Object() : life_(std::make_shared<Life>(Life{this})) {}
+Object::Object() : life_(std::make_shared<Life>()) {
+    life_->target = this;
+}
 Object::Object(const Object&) : Object() {}
 Object::~Object() {
     life_->target = nullptr;
@@ -29,6 +37,22 @@ RefBase::RefBase(RefBase&& other) noexcept : life_(std::move(other.life_)) {
 RefBase::~RefBase() {
     RefRemap::Untrack(this);
 }
+
+#ifdef RUDIRE_CHECKED_REFS
+void RefBase::DereferencedDead(const std::type_info& type) const {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    const char* typeName = status == 0 ? demangled.get() : type.name();
+    if (life_) {
+        std::fprintf(stderr, "Dereferenced a dead Ref<%s> to \"%s\", which was destroyed\n",
+                     typeName, life_->name.c_str());
+    } else {
+        std::fprintf(stderr, "Dereferenced an empty Ref<%s>: it was never set\n", typeName);
+    }
+    std::abort();
+}
+#endif
 
 RefRemap::RefRemap() : outer_(gActiveRemap) {
     // Most copies are an object or two: one allocation covers them.

@@ -2,6 +2,8 @@
 #include <concepts>
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -11,6 +13,10 @@ class Object;
 // Shared between an object and the handles to it; the object clears it when it dies.
 struct Life {
     Object* target = nullptr;
+#ifdef RUDIRE_CHECKED_REFS
+    // What it was called, for a handle used after it died.
+    std::string name;
+#endif
 };
 
 // Base of everything that lives in a scene: game objects and components.
@@ -24,6 +30,14 @@ public:
     // Marked by Destroy; the scene removes it at the end of the frame.
     bool IsDestroyPending() const { return destroyPending_; }
     const std::shared_ptr<Life>& life() const { return life_; }
+
+protected:
+    // Called as it dies, so a handle used later can say what it pointed to.
+    void Epitaph([[maybe_unused]] const std::string& name) {
+#ifdef RUDIRE_CHECKED_REFS
+        life_->name = name;
+#endif
+    }
 
 private:
     friend class Scene;
@@ -46,6 +60,11 @@ protected:
     RefBase& operator=(const RefBase& other) = default;
     RefBase& operator=(RefBase&& other) noexcept = default;
     ~RefBase();
+
+#ifdef RUDIRE_CHECKED_REFS
+    // Stops the program with the handle's type and its object's name.
+    [[noreturn]] void DereferencedDead(const std::type_info& type) const;
+#endif
 
 private:
     friend class RefRemap;
@@ -81,16 +100,24 @@ public:
     Ref(const T* p) : RefBase(p) {}
     Ref(const T& p) : RefBase(&p) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : RefBase(other.get()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : RefBase(other.get()) {}
 
     T* get() const { return static_cast<T*>(raw()); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    // A missing scene link stops debug and sanitizer builds by name; release pays nothing.
+    T* Checked() const {
+#ifdef RUDIRE_CHECKED_REFS
+        if (!raw()) DereferencedDead(typeid(T));
+#endif
+        return get();
+    }
 };
 
 }  // namespace engine

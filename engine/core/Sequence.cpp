@@ -23,13 +23,31 @@ Sequence::Handle Sequence::Release() {
     return h;
 }
 
+std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    const Handle parent = h.promise().parent;
+    if (!parent) return std::noop_coroutine();
+    h.promise().run->active = parent;
+    return parent;
+}
+
+Sequence::Handle Sequence::ChildAwaiter::await_suspend(Handle parent) const noexcept {
+    SequenceRun* run = parent.promise().run;
+    child.promise().run = run;
+    child.promise().parent = parent;
+    run->active = child;
+    return child;
+}
+
 void BeginWait(Sequence::promise_type& p, WaitKind kind) {
     p.wait = kind;
     p.waitFrame = p.run->scheduler->frame();
     p.run->waitTick = p.run->scheduler->tick();
 }
 
-bool ConditionHolds(const std::function<bool()>& condition) { return !condition || condition(); }
+bool ConditionHolds(const std::function<bool()>& condition) {
+    return !condition || condition();
+}
 
 void Seconds::await_suspend(Sequence::Handle h) const {
     auto& p = h.promise();

@@ -26,8 +26,17 @@ public:
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }
+        // The sequence awaiting this one as its child, if any.
+        std::coroutine_handle<promise_type> parent;
+
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() const noexcept { return false; }
+            // A child hands the step straight back to its parent, as inline code would.
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_resume() const noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
     };
@@ -42,6 +51,19 @@ public:
     ~Sequence();
 
     explicit operator bool() const { return static_cast<bool>(handle_); }
+
+    // Awaited by another sequence, a sequence runs as a child inside its parent's run: its first
+    // step at once, its waits resumed where the parent's would be, and the parent goes on in the
+    // same step the child ends. Stopping the parent stops the child; the awaiting parent owns the
+    // child's frame, so both are freed together, while suspended.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        Handle await_suspend(Handle parent) const noexcept;
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() && noexcept { return {handle_}; }
+
     // Hands the coroutine over to the scheduler.
     Handle Release();
 

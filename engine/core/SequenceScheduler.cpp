@@ -17,6 +17,7 @@ void SequenceScheduler::Start(Component& owner, std::string_view name, Sequence 
     auto run = std::make_unique<SequenceRun>();
     run->scheduler = this;
     run->handle = sequence.Release();
+    run->active = run->handle;
     run->handle.promise().run = run.get();
     run->owner = &owner;
     run->name = std::string(name);
@@ -28,10 +29,7 @@ void SequenceScheduler::Start(Component& owner, std::string_view name, Sequence 
 void SequenceScheduler::Halt(SequenceRun& run) {
     run.stopped = true;
     // A frame is freed only while suspended: a running step finishes first.
-    if (!run.running && run.handle) {
-        run.handle.destroy();
-        run.handle = {};
-    }
+    if (!run.running && run.handle) Free(run);
 }
 
 void SequenceScheduler::Stop(Component& owner, std::string_view name) {
@@ -47,15 +45,15 @@ void SequenceScheduler::StopAll(Component& owner) {
 
 void SequenceScheduler::Resume(SequenceRun& run) {
     run.running = true;
-    run.handle.promise().wait = WaitKind::None;
-    run.handle.resume();
+    run.active.promise().wait = WaitKind::None;
+    run.active.resume();
     run.running = false;
     FreeIfOver(run);
 }
 
 bool SequenceScheduler::ConditionMet(SequenceRun& run) {
     run.running = true;
-    const bool met = ConditionHolds(run.handle.promise().condition);
+    const bool met = ConditionHolds(run.active.promise().condition);
     run.running = false;
     FreeIfOver(run);
     return met && run.handle;
@@ -64,8 +62,14 @@ bool SequenceScheduler::ConditionMet(SequenceRun& run) {
 void SequenceScheduler::FreeIfOver(SequenceRun& run) {
     if (!run.stopped && !run.handle.done()) return;
     run.stopped = true;
+    Free(run);
+}
+
+void SequenceScheduler::Free(SequenceRun& run) {
+    // The root's frame owns its awaited children: they go with it.
     run.handle.destroy();
     run.handle = {};
+    run.active = {};
 }
 
 void SequenceScheduler::SetClock(long frame, double scaledTime) {
@@ -83,7 +87,7 @@ void SequenceScheduler::ResumeFrame() {
     for (size_t i = 0; i < count; ++i) {
         SequenceRun& run = *runs_[i];
         if (run.stopped || !run.handle || run.running || run.waitTick >= passTick) continue;
-        auto& p = run.handle.promise();
+        auto& p = run.active.promise();
         bool ready = false;
         switch (p.wait) {
             case WaitKind::NextFrame:
@@ -108,7 +112,7 @@ void SequenceScheduler::ResumeEndOfFrame() {
     for (size_t i = 0; i < count; ++i) {
         SequenceRun& run = *runs_[i];
         if (run.stopped || !run.handle || run.running || run.waitTick >= passTick) continue;
-        if (run.handle.promise().wait == WaitKind::EndOfFrame) Resume(run);
+        if (run.active.promise().wait == WaitKind::EndOfFrame) Resume(run);
     }
 }
 

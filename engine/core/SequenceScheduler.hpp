@@ -14,7 +14,10 @@ class SequenceScheduler;
 
 struct SequenceRun {
     SequenceScheduler* scheduler = nullptr;
+    // The sequence started by name, which owns the frames of the children it awaits.
     Sequence::Handle handle;
+    // The innermost sequence of the run: the one whose wait the scheduler resumes.
+    Sequence::Handle active;
     Component* owner = nullptr;
     std::string name;
     bool stopped = false;
@@ -58,6 +61,7 @@ private:
     // A predicate runs as part of its sequence: a stop from inside it only marks the run.
     bool ConditionMet(SequenceRun& run);
     void FreeIfOver(SequenceRun& run);
+    void Free(SequenceRun& run);
     void Halt(SequenceRun& run);
 
     std::vector<std::unique_ptr<SequenceRun>> runs_;

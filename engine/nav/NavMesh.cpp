@@ -3,11 +3,14 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <string>
+#include <thread>
 
 #include "engine/core/Application.hpp"
 #include "engine/nav/NavTileBuilder.hpp"
+#include "engine/nav/NavTileCache.hpp"
 
 namespace engine {
 
@@ -21,6 +24,8 @@ constexpr int kMaxQueryNodes = 2048;
 // share the other 22.
 constexpr int kTileAndPolyBits = 22;
 constexpr int kMaxTileBits = 14;
+// Tiles build side by side on this many threads at most; the machine is seldom ours alone.
+constexpr unsigned kMaxBuilders = 4;
 
 int BitsFor(int count) {
     int bits = 0;
@@ -48,9 +53,12 @@ bool NavMesh::Bake(const NavBuildInput& input, const NavBuildSettings& settings)
         Clear();
         return false;
     }
-    for (int z = 0; z < builder_->tilesZ(); ++z)
-        for (int x = 0; x < builder_->tilesX(); ++x)
-            RebuildTile(x, z);
+    const auto obstacles = std::make_shared<const std::vector<NavBox>>(obstacles_);
+    std::vector<TileJob> jobs(static_cast<size_t>(builder_->tilesX()) * builder_->tilesZ());
+    for (size_t i = 0; i < jobs.size(); ++i)
+        jobs[i] = {static_cast<int>(i), obstacles};
+    RebuildTiles(jobs);
+    pending_.assign(jobs.size(), nullptr);
     if (polyCount() == 0) {
         Clear();
         return false;
@@ -63,6 +71,9 @@ void NavMesh::Clear() {
     query_.reset();
     mesh_.reset();
     builder_.reset();
+    pending_.clear();
+    anyPending_ = false;
+    reported_.clear();
     ++version_;
 }
 
@@ -88,14 +99,68 @@ bool NavMesh::CreateMesh() {
     return query_ && dtStatusSucceed(query_->init(mesh_.get(), kMaxQueryNodes));
 }
 
-void NavMesh::RebuildTile(int tx, int tz) {
-    if (dtTileRef ref = mesh_->getTileRefAt(tx, tz, 0)) mesh_->removeTile(ref, nullptr, nullptr);
-    NavTileData tile = builder_->Build(tx, tz, obstacles_);
-    if (!tile.data) return;
-    if (dtStatusSucceed(
-            mesh_->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        tile.data.release();
+void NavMesh::RebuildTiles(const std::vector<TileJob>& jobs) const {
+    NavTileCache& cache = NavTileCache::Shared();
+    std::vector<std::string> keys(jobs.size());
+    std::vector<NavTileData> tiles(jobs.size());
+    std::vector<size_t> missing;
+    const int tilesX = builder_->tilesX();
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        keys[i] = builder_->Key(jobs[i].index % tilesX, jobs[i].index / tilesX, *jobs[i].obstacles);
+        if (auto cached = cache.Find(keys[i])) {
+            tiles[i] = std::move(*cached);
+        } else {
+            missing.push_back(i);
+        }
     }
+    std::atomic<size_t> next = 0;
+    auto buildMissing = [&] {
+        for (size_t m = next++; m < missing.size(); m = next++) {
+            const TileJob& job = jobs[missing[m]];
+            tiles[missing[m]] =
+                builder_->Build(job.index % tilesX, job.index / tilesX, *job.obstacles);
+        }
+    };
+    const unsigned helpers = std::min<unsigned>(
+        {kMaxBuilders, std::thread::hardware_concurrency(), static_cast<unsigned>(missing.size())});
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned t = 1; t < helpers; ++t)
+            threads.emplace_back(buildMissing);
+        buildMissing();
+    }
+    for (size_t m : missing)
+        cache.Store(keys[m], tiles[m]);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const int tx = jobs[i].index % tilesX, tz = jobs[i].index / tilesX;
+        if (dtTileRef ref = mesh_->getTileRefAt(tx, tz, 0))
+            mesh_->removeTile(ref, nullptr, nullptr);
+        NavTileData& tile = tiles[i];
+        Report(jobs[i].index, tile.status);
+        if (!tile.data) continue;
+        if (dtStatusSucceed(
+                mesh_->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            tile.data.release();
+        }
+    }
+}
+
+void NavMesh::Report(int index, const NavTileStatus& status) const {
+    if (status.result != NavTileResult::Failed || !reported_.insert(index).second) return;
+    const int tilesX = builder_->tilesX();
+    Debug::LogError("Navigation tile (" + std::to_string(index % tilesX) + ", " +
+                    std::to_string(index / tilesX) + ") left out: " + status.message);
+}
+
+void NavMesh::Carve() const {
+    if (!anyPending_) return;
+    anyPending_ = false;
+    std::vector<TileJob> jobs;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i]) jobs.push_back({static_cast<int>(i), std::move(pending_[i])});
+        pending_[i] = nullptr;
+    }
+    RebuildTiles(jobs);
 }
 
 namespace {
@@ -114,6 +179,9 @@ bool SameObstacle(const NavBox& a, const NavBox& b) {
 }  // namespace
 
 void NavMesh::SetObstacles(const std::vector<NavBox>& obstacles) {
+    // Nothing moved since the last call: the answer is the one given then.
+    if (obstacles == given_) return;
+    given_ = obstacles;
     std::vector<NavBox> changed;
     auto missingFrom = [](const std::vector<NavBox>& list, const NavBox& box) {
         return std::none_of(list.begin(), list.end(),
@@ -127,23 +195,20 @@ void NavMesh::SetObstacles(const std::vector<NavBox>& obstacles) {
     if (changed.empty()) return;
     obstacles_ = obstacles;
     if (empty()) return;
-    std::vector<bool> dirty(static_cast<size_t>(builder_->tilesX()) * builder_->tilesZ());
+    const auto snapshot = std::make_shared<const std::vector<NavBox>>(obstacles_);
     for (const NavBox& box : changed) {
         const NavTileRange r = builder_->TilesTouching(box);
         for (int z = r.minZ; z <= r.maxZ; ++z)
             for (int x = r.minX; x <= r.maxX; ++x)
-                dirty[z * builder_->tilesX() + x] = true;
-    }
-    for (size_t i = 0; i < dirty.size(); ++i) {
-        if (dirty[i])
-            RebuildTile(static_cast<int>(i) % builder_->tilesX(),
-                        static_cast<int>(i) / builder_->tilesX());
+                pending_[z * builder_->tilesX() + x] = snapshot;
+        anyPending_ = anyPending_ || (r.minX <= r.maxX && r.minZ <= r.maxZ);
     }
     ++version_;
 }
 
 int NavMesh::polyCount() const {
     if (empty()) return 0;
+    Carve();
     int count = 0;
     const dtNavMesh& mesh = *mesh_;
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
@@ -155,6 +220,7 @@ int NavMesh::polyCount() const {
 
 int NavMesh::tileCount() const {
     if (empty()) return 0;
+    Carve();
     int count = 0;
     const dtNavMesh& mesh = *mesh_;
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
@@ -167,6 +233,7 @@ int NavMesh::tileCount() const {
 std::optional<NavLocation> NavMesh::FindNearest(const Vector3& point,
                                                 const Vector3& halfExtents) const {
     if (empty()) return std::nullopt;
+    Carve();
     NavLocation found;
     query_->findNearestPoly(glm::value_ptr(point), glm::value_ptr(halfExtents), &filter_,
                             &found.poly, glm::value_ptr(found.position));
@@ -177,6 +244,7 @@ std::optional<NavLocation> NavMesh::FindNearest(const Vector3& point,
 NavRoute NavMesh::FindRoute(const NavLocation& start, const NavLocation& goal) const {
     NavRoute route;
     if (empty()) return route;
+    Carve();
     dtPolyRef polys[kMaxRoutePolys];
     int count = 0;
     // Where the goal is in plain sight, walk the polygons under the line: the search's corridor
@@ -205,6 +273,7 @@ std::vector<Vector3> NavMesh::Corners(const Vector3& start, const Vector3& end,
                                       const std::vector<dtPolyRef>& polys) const {
     std::vector<Vector3> corners;
     if (empty() || polys.empty()) return corners;
+    Carve();
     float points[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
     int count = 0;
@@ -220,6 +289,7 @@ std::vector<Vector3> NavMesh::Corners(const Vector3& start, const Vector3& end,
 
 NavLocation NavMesh::MoveAlongSurface(const NavLocation& from, const Vector3& to) const {
     if (empty()) return from;
+    Carve();
     NavLocation moved = from;
     dtPolyRef visited[kMaxVisited];
     int count = 0;

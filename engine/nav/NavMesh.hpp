@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class NavTileBuilder;
+struct NavTileStatus;
 
 // A solid box in world space. Its top is walkable where the slope allows; its sides block.
 struct NavBox {
@@ -54,7 +56,8 @@ struct NavRoute {
 };
 
 // A tiled navigation mesh baked by Recast and queried with Detour. Obstacles are carved out
-// by rebuilding the tiles they touch.
+// by rebuilding the tiles they touch, lazily: a tile an obstacle changed is rebuilt when the
+// mesh is next read, from the obstacles as they stood at the change.
 class NavMesh {
 public:
     NavMesh();
@@ -68,6 +71,8 @@ public:
     void SetObstacles(const std::vector<NavBox>& obstacles);
 
     bool empty() const { return !mesh_; }
+    // Rebuilds the tiles obstacles changed since; every query does it first.
+    void Carve() const;
     int polyCount() const;
     int tileCount() const;
     // Changes whenever tiles are rebuilt; polygon references from before are then stale.
@@ -89,14 +94,30 @@ private:
         void operator()(dtNavMeshQuery* q) const;
     };
 
+    using Obstacles = std::shared_ptr<const std::vector<NavBox>>;
+    struct TileJob {
+        int index = 0;
+        Obstacles obstacles;
+    };
+
     bool CreateMesh();
-    void RebuildTile(int tx, int tz);
+    // Builds the tiles (from the cache where it can, the rest side by side) and swaps them in,
+    // in order.
+    void RebuildTiles(const std::vector<TileJob>& jobs) const;
+    void Report(int index, const NavTileStatus& status) const;
 
     std::unique_ptr<NavTileBuilder> builder_;
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     dtQueryFilter filter_;
+    // The carved set, and the set last given (the same unless moves too small to count).
     std::vector<NavBox> obstacles_;
+    std::vector<NavBox> given_;
+    // Per tile, the obstacles to rebuild it with; null where it is up to date.
+    mutable std::vector<Obstacles> pending_;
+    mutable bool anyPending_ = false;
+    // Failed tiles already in the log.
+    mutable std::set<int> reported_;
     int version_ = 0;
 };
 

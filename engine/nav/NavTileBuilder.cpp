@@ -114,6 +114,12 @@ std::vector<float> FootprintOutline(const NavBox& b) {
     return out;
 }
 
+// The outline grows by most of a cell so a thin obstacle still covers the cell centres.
+NavBox Grown(NavBox obstacle, float cellSize) {
+    obstacle.halfExtents = glm::abs(obstacle.halfExtents) + Vector3{0.71f * cellSize};
+    return obstacle;
+}
+
 bool Overlaps(const Extent& e, const float* bmin, const float* bmax) {
     return e.max.x >= bmin[0] && e.min.x <= bmax[0] && e.max.z >= bmin[2] && e.min.z <= bmax[2];
 }
@@ -229,23 +235,45 @@ void NavTileBuilder::BinIntoTiles() {
     }
 }
 
-NavTileData NavTileBuilder::Build(int tx, int tz, const std::vector<NavBox>& obstacles) const {
+// One tile's grid: the tile with its border, and the agent's sizes in cells.
+struct NavTileBuilder::Grid {
+    int tx = 0, tz = 0;
+    int size = 0;
+    int border = 0;
+    float bmin[3]{};
+    float bmax[3]{};
+    int walkableHeight = 0;
+    int walkableClimb = 0;
+    int walkableRadius = 0;
+};
+
+NavTileBuilder::Grid NavTileBuilder::GridFor(int tx, int tz) const {
+    const float cs = settings_.cellSize;
+    Grid g;
+    g.tx = tx;
+    g.tz = tz;
+    g.border = borderCells();
+    g.size = settings_.tileSize + 2 * g.border;
+    const float tile = tileWorldSize();
+    g.bmin[0] = boundsMin_.x + tx * tile - g.border * cs;
+    g.bmin[1] = boundsMin_.y;
+    g.bmin[2] = boundsMin_.z + tz * tile - g.border * cs;
+    g.bmax[0] = g.bmin[0] + g.size * cs;
+    g.bmax[1] = boundsMax_.y;
+    g.bmax[2] = g.bmin[2] + g.size * cs;
+    g.walkableHeight = static_cast<int>(std::ceil(settings_.agentHeight / settings_.cellHeight));
+    g.walkableClimb = static_cast<int>(std::floor(settings_.agentMaxClimb / settings_.cellHeight));
+    g.walkableRadius = static_cast<int>(std::ceil(settings_.agentRadius / cs));
+    return g;
+}
+
+NavTileStatus NavTileBuilder::Rasterize(const Grid& g, rcContext& ctx, rcHeightfield& hf) const {
     const float cs = settings_.cellSize;
     const float ch = settings_.cellHeight;
-    const int walkableHeight = static_cast<int>(std::ceil(settings_.agentHeight / ch));
-    const int walkableClimb = static_cast<int>(std::floor(settings_.agentMaxClimb / ch));
-    const int walkableRadius = static_cast<int>(std::ceil(settings_.agentRadius / cs));
-    const int border = borderCells();
-    const int size = settings_.tileSize + 2 * border;
-    const float tile = tileWorldSize();
-    const float bmin[3] = {boundsMin_.x + tx * tile - border * cs, boundsMin_.y,
-                           boundsMin_.z + tz * tile - border * cs};
-    const float bmax[3] = {bmin[0] + size * cs, boundsMax_.y, bmin[2] + size * cs};
-    const int bin = tz * tilesX_ + tx;
-    rcContext ctx(false);
-
-    Heightfield hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, cs, ch)) return {};
+    if (!rcCreateHeightfield(&ctx, hf, g.size, g.size, g.bmin, g.bmax, cs, ch)) {
+        return NavTileStatus::Failed("no memory for the heightfield");
+    }
+    const int bin = g.tz * tilesX_ + g.tx;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
     for (int t : tileTriangles_[bin]) {
@@ -253,104 +281,204 @@ NavTileData NavTileBuilder::Build(int tx, int tz, const std::vector<NavBox>& obs
         areas.push_back(triangleAreas_[t]);
     }
     if (!rcRasterizeTriangles(&ctx, vertices_.data(), static_cast<int>(vertices_.size() / 3),
-                              tris.data(), areas.data(), static_cast<int>(areas.size()), *hf,
-                              walkableClimb)) {
-        return {};
+                              tris.data(), areas.data(), static_cast<int>(areas.size()), hf,
+                              g.walkableClimb)) {
+        return NavTileStatus::Failed("rasterising the triangles failed");
     }
     // Faces alone leave a box hollow; filling the columns inside keeps its floor out of the mesh.
     for (int s : tileSolids_[bin]) {
         const NavBox& box = solids_[s];
         const Extent e = BoxExtent(box);
-        const int x0 = std::max(0, static_cast<int>(std::floor((e.min.x - bmin[0]) / cs)));
-        const int x1 = std::min(size - 1, static_cast<int>(std::floor((e.max.x - bmin[0]) / cs)));
-        const int z0 = std::max(0, static_cast<int>(std::floor((e.min.z - bmin[2]) / cs)));
-        const int z1 = std::min(size - 1, static_cast<int>(std::floor((e.max.z - bmin[2]) / cs)));
+        const int x0 = std::max(0, static_cast<int>(std::floor((e.min.x - g.bmin[0]) / cs)));
+        const int x1 =
+            std::min(g.size - 1, static_cast<int>(std::floor((e.max.x - g.bmin[0]) / cs)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((e.min.z - g.bmin[2]) / cs)));
+        const int z1 =
+            std::min(g.size - 1, static_cast<int>(std::floor((e.max.z - g.bmin[2]) / cs)));
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
                 float lo = 0, hi = 0;
-                if (!VerticalSpan(box, bmin[0] + (x + 0.5f) * cs, bmin[2] + (z + 0.5f) * cs, lo,
+                if (!VerticalSpan(box, g.bmin[0] + (x + 0.5f) * cs, g.bmin[2] + (z + 0.5f) * cs, lo,
                                   hi)) {
                     continue;
                 }
-                const int smin = std::clamp(static_cast<int>(std::floor((lo - bmin[1]) / ch)), 0,
+                const int smin = std::clamp(static_cast<int>(std::floor((lo - g.bmin[1]) / ch)), 0,
                                             RC_SPAN_MAX_HEIGHT - 1);
-                const int smax = std::clamp(static_cast<int>(std::ceil((hi - bmin[1]) / ch)),
+                const int smax = std::clamp(static_cast<int>(std::ceil((hi - g.bmin[1]) / ch)),
                                             smin + 1, RC_SPAN_MAX_HEIGHT);
-                rcAddSpan(&ctx, *hf, x, z, static_cast<unsigned short>(smin),
-                          static_cast<unsigned short>(smax), RC_NULL_AREA, walkableClimb);
+                if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
+                               static_cast<unsigned short>(smax), RC_NULL_AREA, g.walkableClimb)) {
+                    return NavTileStatus::Failed("filling a solid box failed");
+                }
             }
         }
     }
-    rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *hf);
+    return {};
+}
 
-    CompactHeightfield chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *hf, *chf)) {
-        return {};
+NavTileStatus NavTileBuilder::Compact(const Grid& g, rcContext& ctx, rcHeightfield& hf,
+                                      rcCompactHeightfield& chf) const {
+    rcFilterLowHangingWalkableObstacles(&ctx, g.walkableClimb, hf);
+    rcFilterLedgeSpans(&ctx, g.walkableHeight, g.walkableClimb, hf);
+    rcFilterWalkableLowHeightSpans(&ctx, g.walkableHeight, hf);
+    if (!rcBuildCompactHeightfield(&ctx, g.walkableHeight, g.walkableClimb, hf, chf)) {
+        return NavTileStatus::Failed("compacting the heightfield failed");
     }
-    hf.reset();
-    // Marked before erosion, so agents keep their radius away from obstacles as from walls.
-    // The outline grows by most of a cell so a thin obstacle still covers the cell centres.
-    for (NavBox obstacle : obstacles) {
-        obstacle.halfExtents = glm::abs(obstacle.halfExtents) + Vector3{0.71f * cs};
+    return {};
+}
+
+// Marked before erosion, so agents keep their radius away from obstacles as from walls.
+void NavTileBuilder::MarkObstacles(const Grid& g, rcContext& ctx, rcCompactHeightfield& chf,
+                                   const std::vector<NavBox>& obstacles) const {
+    for (const NavBox& seen : obstacles) {
+        const NavBox obstacle = Grown(seen, settings_.cellSize);
         const Extent e = BoxExtent(obstacle);
-        if (!Overlaps(e, bmin, bmax)) continue;
+        if (!Overlaps(e, g.bmin, g.bmax)) continue;
         const std::vector<float> outline = FootprintOutline(obstacle);
         rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(outline.size() / 3),
-                             e.min.y - settings_.agentHeight, e.max.y, RC_NULL_AREA, *chf);
+                             e.min.y - settings_.agentHeight, e.max.y, RC_NULL_AREA, chf);
     }
-    if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, border, kMinRegionArea, kMergeRegionArea)) {
-        return {};
-    }
-    ContourSet cset(rcAllocContourSet());
-    if (!cset ||
-        !rcBuildContours(&ctx, *chf, kMaxEdgeError, static_cast<int>(kMaxEdgeLength / cs), *cset) ||
-        cset->nconts == 0) {
-        return {};
-    }
-    PolyMesh pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, DT_VERTS_PER_POLYGON, *pmesh) ||
-        pmesh->npolys == 0) {
-        return {};
-    }
-    PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, kDetailSampleCells * cs, ch, *dmesh)) {
-        return {};
-    }
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-    }
+}
 
+NavTileStatus NavTileBuilder::Partition(const Grid& g, rcContext& ctx,
+                                        rcCompactHeightfield& chf) const {
+    if (!rcErodeWalkableArea(&ctx, g.walkableRadius, chf)) {
+        return NavTileStatus::Failed("eroding by the agent's radius failed");
+    }
+    if (!rcBuildDistanceField(&ctx, chf)) {
+        return NavTileStatus::Failed("building the distance field failed");
+    }
+    if (!rcBuildRegions(&ctx, chf, g.border, kMinRegionArea, kMergeRegionArea)) {
+        return NavTileStatus::Failed("building the regions failed");
+    }
+    return {};
+}
+
+NavTileStatus NavTileBuilder::Outline(rcContext& ctx, rcCompactHeightfield& chf, rcContourSet& cset,
+                                      rcPolyMesh& pmesh) const {
+    const int maxEdge = static_cast<int>(kMaxEdgeLength / settings_.cellSize);
+    if (!rcBuildContours(&ctx, chf, kMaxEdgeError, maxEdge, cset)) {
+        return NavTileStatus::Failed("tracing the contours failed");
+    }
+    if (cset.nconts == 0) return NavTileStatus::Empty();
+    if (!rcBuildPolyMesh(&ctx, cset, DT_VERTS_PER_POLYGON, pmesh)) {
+        return NavTileStatus::Failed("building the polygons failed");
+    }
+    if (pmesh.npolys == 0) return NavTileStatus::Empty();
+    for (int i = 0; i < pmesh.npolys; ++i) {
+        pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    }
+    return {};
+}
+
+NavTileStatus NavTileBuilder::Detail(rcContext& ctx, const rcPolyMesh& pmesh,
+                                     const rcCompactHeightfield& chf,
+                                     rcPolyMeshDetail& dmesh) const {
+    if (!rcBuildPolyMeshDetail(&ctx, pmesh, chf, kDetailSampleCells * settings_.cellSize,
+                               settings_.cellHeight, dmesh)) {
+        return NavTileStatus::Failed("building the detail mesh failed");
+    }
+    return {};
+}
+
+NavTileStatus NavTileBuilder::Pack(const Grid& g, const rcPolyMesh& pmesh,
+                                   const rcPolyMeshDetail& dmesh, NavTileData& out) const {
     dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
     params.walkableHeight = settings_.agentHeight;
     params.walkableRadius = settings_.agentRadius;
     params.walkableClimb = settings_.agentMaxClimb;
-    params.tileX = tx;
-    params.tileY = tz;
+    params.tileX = g.tx;
+    params.tileY = g.tz;
     params.tileLayer = 0;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cs;
-    params.ch = ch;
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
+    params.cs = settings_.cellSize;
+    params.ch = settings_.cellHeight;
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return {};
-    return {NavTileData::Pointer(data), dataSize};
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        return NavTileStatus::Failed("packing the tile for Detour failed");
+    }
+    out.data.reset(data);
+    out.size = dataSize;
+    return {};
+}
+
+namespace {
+
+template <class T>
+void Append(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+}  // namespace
+
+std::string NavTileBuilder::Key(int tx, int tz, const std::vector<NavBox>& obstacles) const {
+    const Grid g = GridFor(tx, tz);
+    std::string key;
+    Append(key, settings_);
+    Append(key, g);
+    const int bin = tz * tilesX_ + tx;
+    for (int t : tileTriangles_[bin]) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const float* v = &vertices_[3 * triangles_[3 * t + corner]];
+            key.append(reinterpret_cast<const char*>(v), 3 * sizeof(float));
+        }
+        Append(key, triangleAreas_[t]);
+    }
+    for (int s : tileSolids_[bin])
+        Append(key, solids_[s]);
+    // Only the obstacles the tile sees, so a door across the house leaves this key alone.
+    for (const NavBox& obstacle : obstacles)
+        if (Overlaps(BoxExtent(Grown(obstacle, settings_.cellSize)), g.bmin, g.bmax))
+            Append(key, obstacle);
+    return key;
+}
+
+NavTileData NavTileBuilder::Build(int tx, int tz, const std::vector<NavBox>& obstacles) const {
+    const Grid g = GridFor(tx, tz);
+    rcContext ctx(false);
+    NavTileData tile;
+    auto failed = [&tile](NavTileStatus status) {
+        tile.status = std::move(status);
+        return !tile.status.ok();
+    };
+    auto noMemory = [&tile](const char* what) {
+        tile.status = NavTileStatus::Failed(std::string("no memory for the ") + what);
+        return std::move(tile);
+    };
+
+    Heightfield hf(rcAllocHeightfield());
+    if (!hf) return noMemory("heightfield");
+    if (failed(Rasterize(g, ctx, *hf))) return tile;
+    CompactHeightfield chf(rcAllocCompactHeightfield());
+    if (!chf) return noMemory("compact heightfield");
+    if (failed(Compact(g, ctx, *hf, *chf))) return tile;
+    hf.reset();
+    MarkObstacles(g, ctx, *chf, obstacles);
+    if (failed(Partition(g, ctx, *chf))) return tile;
+    ContourSet cset(rcAllocContourSet());
+    PolyMesh pmesh(rcAllocPolyMesh());
+    if (!cset || !pmesh) return noMemory("contours");
+    if (failed(Outline(ctx, *chf, *cset, *pmesh))) return tile;
+    PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh) return noMemory("detail mesh");
+    if (failed(Detail(ctx, *pmesh, *chf, *dmesh))) return tile;
+    tile.status = Pack(g, *pmesh, *dmesh, tile);
+    return tile;
 }
 
 }  // namespace engine

@@ -1,10 +1,31 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/nav/NavMesh.hpp"
 
+struct rcContext;
+struct rcHeightfield;
+struct rcCompactHeightfield;
+struct rcContourSet;
+struct rcPolyMesh;
+struct rcPolyMeshDetail;
+
 namespace engine {
+
+// How a tile's build went. Empty is no fault: nothing in the tile is walkable.
+enum class NavTileResult { Built, Empty, Failed };
+
+struct NavTileStatus {
+    NavTileResult result = NavTileResult::Built;
+    // For a failure, the stage that failed and why.
+    std::string message;
+
+    bool ok() const { return result == NavTileResult::Built; }
+    static NavTileStatus Empty() { return {NavTileResult::Empty, {}}; }
+    static NavTileStatus Failed(std::string why) { return {NavTileResult::Failed, std::move(why)}; }
+};
 
 // Detour tile data, allocated by Detour; the mesh takes it over when the tile is added.
 struct NavTileData {
@@ -14,6 +35,7 @@ struct NavTileData {
     using Pointer = std::unique_ptr<unsigned char, Free>;
     Pointer data;
     int size = 0;
+    NavTileStatus status;
 };
 
 struct NavTileRange {
@@ -33,13 +55,31 @@ public:
 
     // Tiles whose build can see the box, the agent's clearance around it included.
     NavTileRange TilesTouching(const NavBox& box) const;
-    // Empty data when nothing in the tile is walkable.
+    // Everything the tile's build reads, as bytes: equal keys build equal tiles.
+    std::string Key(int tx, int tz, const std::vector<NavBox>& obstacles) const;
+    // No data when nothing in the tile is walkable or a stage failed; the status says which.
     NavTileData Build(int tx, int tz, const std::vector<NavBox>& obstacles) const;
 
 private:
     struct Footprint {
         Vector2 min, max;
     };
+    struct Grid;
+
+    // The stages of a tile's build, in order.
+    Grid GridFor(int tx, int tz) const;
+    NavTileStatus Rasterize(const Grid& g, rcContext& ctx, rcHeightfield& hf) const;
+    NavTileStatus Compact(const Grid& g, rcContext& ctx, rcHeightfield& hf,
+                          rcCompactHeightfield& chf) const;
+    void MarkObstacles(const Grid& g, rcContext& ctx, rcCompactHeightfield& chf,
+                       const std::vector<NavBox>& obstacles) const;
+    NavTileStatus Partition(const Grid& g, rcContext& ctx, rcCompactHeightfield& chf) const;
+    NavTileStatus Outline(rcContext& ctx, rcCompactHeightfield& chf, rcContourSet& cset,
+                          rcPolyMesh& pmesh) const;
+    NavTileStatus Detail(rcContext& ctx, const rcPolyMesh& pmesh, const rcCompactHeightfield& chf,
+                         rcPolyMeshDetail& dmesh) const;
+    NavTileStatus Pack(const Grid& g, const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
+                       NavTileData& out) const;
 
     void AddBox(const NavBox& box);
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, bool walkable);

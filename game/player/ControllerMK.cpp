@@ -16,11 +16,13 @@
 #include "game/core/MainControl.hpp"
 #include "game/player/BlinkScript.hpp"
 #include "game/puzzle/GiftScript.hpp"
+#include "game/puzzle/PuzzleVocabulary.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/DoorScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
 namespace rudire {
@@ -57,10 +59,8 @@ constexpr float kStepVolume = 0.18f;
 
 constexpr float kHighest = 2.1f;
 constexpr float kLowest = -3;
-constexpr engine::Vector3 kRecoveryPoint{0, 0, 15.705f};
 constexpr engine::Vector3 kRecoveryEuler{0, 180, 0};
 
-constexpr int kBoxesForEnding = 11;
 constexpr float kCrouchSpamDelay = 0.45f;
 
 constexpr float kPitchUpLimit = -35;
@@ -185,7 +185,7 @@ void ControllerMK::Click(MainControl& hub) {
     if (auto* closet = target.GetComponent<ClosetDoorScript>()) {
         const int opened = hub.RMS->BoxesOpened;
         hub.PlayerControl = false;
-        if (opened == kBoxesForEnding) {
+        if (opened == puzzle::kAllGiftsOpened) {
             hub.SC->StartSequence("EndingScene");
         } else {
             closet->StartSequence("ClosetLookNormal");
@@ -206,7 +206,7 @@ void ControllerMK::RecoverOutOfBounds() {
     if (height <= kHighest && height >= kLowest) return;
     // A disabled body does not block the placement.
     CC->SetEnabled(false);
-    transform().SetPosition(kRecoveryPoint);
+    transform().SetPosition(house::kRecoveryPoint);
     transform().SetEulerAngles(kRecoveryEuler);
     CC->SetEnabled(true);
 }

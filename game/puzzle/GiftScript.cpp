@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/core/Layers.hpp"
 #include "game/core/MainControl.hpp"
+#include "game/puzzle/PuzzleVocabulary.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
@@ -23,8 +24,6 @@ constexpr int kNoteChild = 3;
 constexpr float kNoteTilt = -35.521f;
 constexpr float kBowPullPerSecond = 35;
 constexpr float kFullBow = 100;
-constexpr int kLightsOutAt = 6;
-constexpr int kLastGiftAt = 10;
 constexpr int kClosetLight = 5;
 constexpr const char* kHurryLine = "But hurry...\nFor at midnight I will come to find you.\n\n";
 
@@ -46,7 +45,7 @@ void WriteRoomNote(const RoomsMainScript& rms, const GiftScript& gift, bool righ
 // The last gift stops the clock and points to the closet, lit for the ending.
 void RevealLastNote(MainControl& hub, const GiftScript& gift) {
     hub.StopSequence("TimeKeeper");
-    gift.NoteTxt->text = "Open the closet.";
+    gift.NoteTxt->text = puzzle::kClosingText;
     hub.MainLights[kClosetLight]->SetEnabled(true);
 }
 
@@ -107,7 +106,7 @@ engine::Sequence GiftScript::PresentOpenCoroutine() {
     co_await engine::Seconds{0.3f};
 
     AC->SetTrigger("Opened");
-    if (rms.BoxesOpened == kLastGiftAt) RevealLastNote(hub, *this);
+    if (rms.BoxesOpened == puzzle::kLastGift) RevealLastNote(hub, *this);
     if (!right) {
         co_await engine::Seconds{0.15f};
         bank.PlayEffect(bank.WrongAnswer, 0.7f);
@@ -120,8 +119,8 @@ engine::Sequence GiftScript::PresentOpenCoroutine() {
 
     co_await engine::Seconds{1.75f};
     // The lights-out event keeps control until it ends.
-    if (!hub.Cutscene && rms.BoxesOpened != kLightsOutAt) hub.PlayerControl = true;
-    if (rms.BoxesOpened == kLightsOutAt) hub.SC->StartSequence("LightsOut");
+    if (!hub.Cutscene && rms.BoxesOpened != puzzle::kLightsOutGift) hub.PlayerControl = true;
+    if (rms.BoxesOpened == puzzle::kLightsOutGift) hub.SC->StartSequence("LightsOut");
     // The rays pass over it now, so it cannot be opened again.
     gameObject().layer = layers::kPassedOver;
     if (first) co_return;

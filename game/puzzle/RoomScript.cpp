@@ -12,6 +12,7 @@
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/core/TimeScript.hpp"
+#include "game/puzzle/PuzzleVocabulary.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/world/DoorScript.hpp"
 #include "game/world/LightScript.hpp"
@@ -21,12 +22,6 @@
 namespace rudire {
 
 namespace {
-
-// The effects this room keeps showing itself.
-constexpr int kUnmadeBed = 0;
-constexpr int kOpenBlinds = 1;
-constexpr int kBrokenMirror = 5;
-constexpr int kTvStatic = 6;
 
 // The door, its leaf and its handle come before the number signs.
 constexpr int kTransformsBeforeSigns = 3;
@@ -38,8 +33,6 @@ constexpr int kStaticEveryFrames = 16;
 constexpr int kStaticFrames = 4;
 constexpr float kClocksShown = 1.5f;
 constexpr float kClocksHidden = 1;
-// The broken-mirror room can be the target only once the lights are out.
-constexpr int kHidingFromBoxesOpened = 7;
 constexpr engine::Vector3 kHidingPosition{2.291f, 0, 1.211f};
 constexpr engine::Vector3 kHidingEuler{0, 180, 0};
 constexpr float kHideAfter = 0.1f;
@@ -142,20 +135,20 @@ void RoomScript::SwitchBathroom(bool lightsOut) {
 
 // The intruder hides in the broken-mirror room once, when it becomes the player's target.
 void RoomScript::WatchForHiding() {
-    if (RoomEffectNo != kBrokenMirror || !DaduzoTAS || !CanSpawnDaduzo) return;
+    if (RoomEffectNo != puzzle::BrokenMirror || !DaduzoTAS || !CanSpawnDaduzo) return;
     const RoomsMainScript& rms = *MainControl::MCtrl->RMS;
     const int opened = rms.BoxesOpened;
-    if (opened < kHidingFromBoxesOpened || opened >= static_cast<int>(rms.OrderedClueList.size()))
+    if (opened < puzzle::kHidingFrom || opened >= static_cast<int>(rms.OrderedClueList.size()))
         return;
-    if (rms.OrderedClueList[opened] != kBrokenMirror) return;
+    if (rms.OrderedClueList[opened] != puzzle::BrokenMirror) return;
     StartSequence("DaduzoHideWait");
     CanSpawnDaduzo = false;
 }
 
 void RoomScript::LateUpdate() {
-    if (RoomEffectNo == kUnmadeBed) TheBed->SetBlendShapeWeight(0, 100);
-    if (RoomEffectNo == kOpenBlinds) TheBlinds->SetBlendShapeWeight(0, 100);
-    if (RoomEffectNo == kTvStatic && engine::Time::frameCount() % kStaticEveryFrames == 0)
+    if (RoomEffectNo == puzzle::UnmadeBed) TheBed->SetBlendShapeWeight(0, 100);
+    if (RoomEffectNo == puzzle::OpenBlinds) TheBlinds->SetBlendShapeWeight(0, 100);
+    if (RoomEffectNo == puzzle::TvStatic && engine::Time::frameCount() % kStaticEveryFrames == 0)
         ChangeStatic();
 }
 
@@ -169,7 +162,7 @@ void RoomScript::ChangeStatic() {
 }
 
 void RoomScript::MirrorOff() {
-    if (RoomEffectNo == kBrokenMirror || !RenderTextureCamera) return;
+    if (RoomEffectNo == puzzle::BrokenMirror || !RenderTextureCamera) return;
     engine::Transform& surface = *RenderTextureCamera->transform().parent()->GetChild(1);
     surface.gameObject().GetComponent<engine::Renderer>()->SetSharedMaterial(
         MainControl::MCtrl->DarkMirrorMat);

@@ -14,6 +14,7 @@
 #include "game/core/MainControl.hpp"
 #include "game/core/TimeScript.hpp"
 #include "game/puzzle/GiftScript.hpp"
+#include "game/puzzle/PuzzleVocabulary.hpp"
 #include "game/puzzle/RoomScript.hpp"
 #include "game/world/ABox.hpp"
 #include "game/world/ACandle.hpp"
@@ -22,41 +23,16 @@ namespace rudire {
 
 namespace {
 
-// Room effects; the hint of each has the same number, and the closing hint comes after them.
-enum Effect : int {
-    UnmadeBed,
-    OpenBlinds,
-    MissingChairs,
-    LitCandle,
-    FlashingClocks,
-    BrokenMirror,
-    TvStatic,
-    MissingMicrowave,
-    SecondBox,
-    Oranges,
-    Bread,
-    EffectCount,
-};
-constexpr int kClosingHint = EffectCount;
+using namespace puzzle;
+
 constexpr int kAssignmentDraws = 500;
 constexpr int kFirstHintRejections = 500;
 constexpr int kAttemptsPerWait = 60;
 constexpr int kFailsafeBAbove = 999998;
 // The clock display tells a microwave display by this layer.
 constexpr int kMicrowaveDisplayLayer = 1;
-constexpr int kCandlePlace = 6;
-constexpr int kMirrorPlace = 9;
 // Room for the first note's text with its longest hint, so it is allocated once.
 constexpr size_t kFirstNoteCapacity = 96;
-
-constexpr std::array<const char*, kClosingHint + 1> kHints{
-    "I remain unmade...",      "It's dark outside...",
-    "Eight missing legs...",   "Burn it at both ends...",
-    "Losing track of time...", "Seven years of bad luck...",
-    "Lost Signal...",          "Unheated food...",
-    "A second box...",         "Vitamin C...",
-    "The best thing since...", "Open the closet.",
-};
 
 // Per effect, the children of PotentialGiftLocations the gift may stand on: the props of some
 // effects need a spot that shows them.

@@ -20,6 +20,7 @@
 #include "game/world/CutsceneCharacter.hpp"
 #include "game/world/DoorScript.hpp"
 #include "game/world/MoveTowardsScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "game/world/TurningScript.hpp"
 #include "game/world/UnsetMarker.hpp"
@@ -33,13 +34,6 @@ using engine::EndOfFrame;
 using engine::Seconds;
 using engine::Vector3;
 
-constexpr Vector3 kBeforeTheCloset{6.044f, 0, -32.41f};
-constexpr Vector3 kBehindTheClosetDoor{10.593f, 0, -32.3767f};
-constexpr Vector3 kBeforeRudire{7.302f, 0, -32.3767f};
-constexpr Vector3 kRudireInTheLight{-0.617f, 0, -32.41f};
-constexpr Vector3 kGuyInTheLight{1.261f, 0, -32.3767f};
-constexpr Vector3 kDownTheHall{0.05213603f, 0, -6.603832f};
-constexpr Vector3 kRudireOff{1.570267f, 0, -41.90445f};
 constexpr float kApproachSpeed = 1.5f;
 
 // Who says a line of a conversation: the shown speaker, a new one (name and portrait), or only a
@@ -109,12 +103,12 @@ void SetTheLitScene(MainControl& hub, ControllerMK& rudire, CutsceneCharacter& g
     for (const engine::Ref<engine::Light>& light : hub.MainLights)
         light->SetEnabled(true);
     if (turning) Idle(*turning);
-    rudire.PlayerNMA->Warp(kRudireInTheLight);
+    rudire.PlayerNMA->Warp(house::kRudireInTheLight);
     rudire.transform().SetEulerAngles({0, 90, 0});
     rudire.GoToPosition = rudire.transform().position();
     rudire.AC->SetAnimationSet(rudire.DefaultAC);
     rudire.HeldCandle->SetActive(false);
-    guy.NMA->Warp(kGuyInTheLight);
+    guy.NMA->Warp(house::kIntruderInTheLight);
     guy.transform().SetEulerAngles({0, -90, 0});
     guy.GoToPosition = guy.transform().position();
     guy.StepMute = false;
@@ -145,7 +139,7 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
 
     co_await EndOfFrame{};
 
-    rudire.GoToPosition = kBeforeTheCloset;
+    rudire.GoToPosition = house::kBeforeTheCloset;
     rudire.PlayerNMA->updateRotation = false;
     rudire.NewPosition();
     engine::Ref<TurningScript> RudireTurning = rudire.gameObject().AddComponent<TurningScript>();
@@ -157,7 +151,7 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
     bedroomDoor.DoorOpen = false;
     bedroomDoor.SoundMute = true;
     steps.PlaySound(bank.DoorOpen, 0.8f);
-    guy.transform().SetPosition(kBehindTheClosetDoor);
+    guy.transform().SetPosition(house::kInsideTheCloset);
     guy.transform().SetEulerAngles({0, -90, 0});
     guy.GoToPosition = guy.transform().position();
     guy.gameObject().SetActive(true);
@@ -173,7 +167,7 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
 
     steps.PlaySound(bank.CaughtSound, 0.9f);
     steps.PlaySound(bank.LightsOut1, 0.1f);
-    guy.GoToPosition = kBeforeRudire;
+    guy.GoToPosition = house::kOutOfTheCloset;
     guy.NewPosition();
     guy.NMA->speed = kApproachSpeed;
     guy.StepMute = true;
@@ -247,7 +241,7 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
     steps.Speeds(1, 0.4f);
     co_await Seconds{0.5f};
 
-    guy.GoToPosition = kDownTheHall;
+    guy.GoToPosition = house::kUpTheHallway;
     guy.NewPosition();
     if (RudireTurning) {
         RudireTurning->lookAtTarget = guy.transform();
@@ -258,7 +252,7 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
     guy.StepMute = true;
     if (RudireTurning) Idle(*RudireTurning);
     rudire.PlayerNMA->updateRotation = true;
-    rudire.GoToPosition = kRudireOff;
+    rudire.GoToPosition = house::kBedside;
     rudire.NewPosition();
     bedroomDoor.GetComponent<engine::NavObstacle>()->SetEnabled(true);
     TempMTS.TargetPosition = {-3.255932f, 1.813811f, -33.10185f};

@@ -20,6 +20,7 @@
 #include "game/world/DoorScript.hpp"
 #include "game/world/MoveTowardsScript.hpp"
 #include "game/world/PositionalLerpScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "game/world/TurningScript.hpp"
 
@@ -32,14 +33,8 @@ using engine::EndOfFrame;
 using engine::Seconds;
 using engine::Vector3;
 
-constexpr Vector3 kChair{0, 0, -35.144f};
-constexpr Vector3 kBesideChair{1.45f, 0, -35.144f};
-constexpr Vector3 kDoorway{3.756342f, 0, -33.38324f};
-// Where the intro leaves her, before the gift.
-constexpr Vector3 kOutside{0.929f, 0, -32.047f};
 constexpr float kCloseEnough = 0.75f;
 constexpr int kWalkFrames = 500;
-constexpr Vector3 kArmReach{1.056f, 1.55f, -34.252f};
 constexpr Vector3 kTagInHand{0.00032f, -0.00161f, -0.00397f};
 
 void ShowGift(GiftScript& gift, bool shown) {
@@ -49,7 +44,7 @@ void ShowGift(GiftScript& gift, bool shown) {
 
 void FallAsleep(ControllerMK& rudire) {
     rudire.CC->SetEnabled(false);
-    rudire.transform().SetPosition(kChair);
+    rudire.transform().SetPosition(house::kRudireChair);
     rudire.transform().SetEulerAngles({0, 0, 0});
     rudire.AC->SetTrigger("Asleep");
     rudire.Blink->Asleep = true;
@@ -125,7 +120,7 @@ engine::Sequence IntroScene(SceneControl& director, DialogControl& dc) {
     steps.CameraTo({1.211765f, 1.819442f, -34.27975f}, {-6.704f, 166.111f, 0});
     steps.Speeds(2, 2);
     rudire.Blink->Asleep = false;
-    rudire.transform().SetPosition(kBesideChair);
+    rudire.transform().SetPosition(house::kBesideTheChair);
     rudire.ActiveNMA = true;
     rudire.AC->SetBool("Chair Fall", false);
     steps.Speaker("Rudire");
@@ -151,7 +146,7 @@ engine::Sequence IntroScene(SceneControl& director, DialogControl& dc) {
     co_await Seconds{2};
 
     director.RudireDoor->DoorOpen = true;
-    WalkTo(rudire, kDoorway, kOutside);
+    WalkTo(rudire, house::kBedroomDoorStep, house::kFootOfHallway);
     steps.CameraTo({0.4640985f, 1.945127f, -30.99773f}, {3.782f, 156.761f, 0});
     steps.Speeds(0.85f, 0.85f);
     co_await Seconds{0.5f};
@@ -213,7 +208,7 @@ engine::Sequence IntroScene(SceneControl& director, DialogControl& dc) {
     arm.SetActive(true);
     arm.transform().SetParent(nullptr, true);
     auto& glide = arm.AddComponent<MoveTowardsScript>();
-    glide.TargetPosition = kArmReach;
+    glide.TargetPosition = house::kArmReach;
     glide.MoveSpeed = 0.75f;
     co_await Seconds{2.6f};
 

@@ -13,6 +13,7 @@
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TurningScript.hpp"
 
 namespace rudire {
@@ -22,8 +23,6 @@ namespace {
 using engine::EndOfFrame;
 using engine::Seconds;
 
-constexpr engine::Vector3 kBesideTheGift{0.929f, 0, -32.047f};
-
 // Awake and standing where the intro's walk ends, facing the gift.
 void PutRudireInPlace(ControllerMK& rudire) {
     rudire.AC->SetTrigger("Auto Wakeup");
@@ -31,7 +30,7 @@ void PutRudireInPlace(ControllerMK& rudire) {
     rudire.PlayerNMA->SetEnabled(false);
     rudire.CC->SetEnabled(false);
     rudire.PlayerNMA->updateRotation = false;
-    rudire.transform().SetPosition(kBesideTheGift);
+    rudire.transform().SetPosition(house::kFootOfHallway);
     rudire.transform().SetEulerAngles({0, 180, 0});
     rudire.CC->SetEnabled(true);
     rudire.SleepZs->Stop();

@@ -15,6 +15,7 @@
 #include "game/scenes/TimeOverGameOver.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/ClosetDoorScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
 namespace rudire {
@@ -28,7 +29,6 @@ constexpr float kMiddleFadeSpeed = 0.4f;
 constexpr float kMiddleFadeTime = 0.65f;
 constexpr float kFastFadeSpeed = 1;
 constexpr float kSkipPromptTime = 3;
-constexpr float kFrontDoorOpenYaw = 216.5f;
 constexpr float kFrontDoorRate = 0.8f;
 
 MainControl& Hub() {
@@ -69,7 +69,7 @@ void SceneControl::Update() {
 // The front door eases open by the configured physics step and stays open.
 void SceneControl::FixedUpdate() {
     if (!DoorOpen) return;
-    const engine::Quaternion open = engine::Euler({0, kFrontDoorOpenYaw, 0});
+    const engine::Quaternion open = engine::Euler({0, house::kFrontDoorOpenYaw, 0});
     FrontDoor->SetRotation(engine::Nlerp(FrontDoor->rotation(), open,
                                          kFrontDoorRate * engine::Time::fixedDeltaTime()));
 }

@@ -14,6 +14,7 @@
 #include "game/ui/DialogControl.hpp"
 #include "game/world/CutsceneCharacter.hpp"
 #include "game/world/PositionalLerpScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
 namespace rudire {
@@ -25,8 +26,6 @@ using engine::EndOfFrame;
 using engine::Seconds;
 
 constexpr int kFrontDoorLight = 2;
-constexpr engine::Vector3 kPeekingIn{0, -0.586f, 21.147f};
-constexpr engine::Vector3 kThroughTheDoor{0.675f, -0.586f, 20.549f};
 
 }  // namespace
 
@@ -55,7 +54,7 @@ engine::Sequence TimeOverGameOver(SceneControl& director, DialogControl& dc) {
     hub.MainLights[kFrontDoorLight]->SetEnabled(true);
     co_await EndOfFrame{};
 
-    guy.transform().SetPosition(kPeekingIn);
+    guy.transform().SetPosition(house::kFrontDoorPeek);
     guy.transform().SetEulerAngles({0, 180, 0});
     hub.Cutscene = true;
     steps.CreateCameraTarget();
@@ -85,7 +84,7 @@ engine::Sequence TimeOverGameOver(SceneControl& director, DialogControl& dc) {
     co_await Seconds{2.25f};
 
     auto& walkIn = guy.gameObject().AddComponent<PositionalLerpScript>();
-    walkIn.TargetPosition = kThroughTheDoor;
+    walkIn.TargetPosition = house::kThroughTheFrontDoor;
     walkIn.LerpSpeed = 0.6f;
     co_await Seconds{0.25f};
 

@@ -157,7 +157,7 @@ TEST_F(GlNightShots, EachMomentShowsWhatTheGameReports) {
 
     // Play, with the box gone.
     ASSERT_TRUE(ClickUntil([] { return Hub().PlayerControl && !Hub().Cutscene; }));
-    Place(content::house::kFootOfHallway, 0, kHallwayPitch);
+    Place(house::kFootOfHallway, 0, kHallwayPitch);
     RunSeconds(1);
     const Picture hallway = Shoot("hallway");
     EXPECT_TRUE(Hub().PlayerControl);
@@ -179,7 +179,7 @@ TEST_F(GlNightShots, EachMomentShowsWhatTheGameReports) {
 
     // Back in the hallway, looking down at her hand, then the lights go out: dark, but for the
     // candle in it. The event levels her view; she looks down again.
-    Place(content::house::kFootOfHallway, 0, kCandlePitch);
+    Place(house::kFootOfHallway, 0, kCandlePitch);
     RunSeconds(1);
     const Picture before = Shoot();
     Director().StartSequence("LightsOut");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::app {
 namespace {
@@ -110,8 +111,7 @@ TEST(InputScript, EqualTimesKeepFileOrder) {
 }
 
 TEST(InputScript, LoadsAFileAndNamesItInErrors) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "rudire-input-script";
-    std::filesystem::create_directories(dir);
+    const test::TempFolder dir;
     std::ofstream(dir / "good.txt") << "0 tap X\n";
     std::ofstream(dir / "bad.txt") << "0 tap X\n1 hop\n";
     EXPECT_EQ(LoadInputScript(dir / "good.txt").size(), 1u);
@@ -123,7 +123,6 @@ TEST(InputScript, LoadsAFileAndNamesItInErrors) {
             << e.what();
     }
     EXPECT_THROW(LoadInputScript(dir / "missing.txt"), InputScriptError);
-    std::filesystem::remove_all(dir);
 }
 
 // Steps an engine with an empty scene, fed by one script.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "game/ui/DialogControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/app/JsonShape.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire {
 namespace {
@@ -33,16 +33,13 @@ public:
 class MainSceneFixture : public testing::Test {
 protected:
     MainSceneFixture() : previousData_(engine::Application::persistentDataPath()) {
-        data_ = fs::path(testing::TempDir()) / ("rudire-main-scene-" + std::to_string(getpid()));
-        fs::create_directories(data_);
-        engine::Application::SetPersistentDataPath(data_);
+        engine::Application::SetPersistentDataPath(data_.path());
         engine::Debug::SetEchoToStderr(false);
         engine_.RegisterScene(1, content::BuildMainScene);
     }
     ~MainSceneFixture() override {
         engine::Debug::SetEchoToStderr(true);
         engine::Application::SetPersistentDataPath(previousData_);
-        fs::remove_all(data_);
     }
 
     void Step(int frames) {
@@ -52,7 +49,7 @@ protected:
     MainControl& Hub() { return *MainControl::MCtrl; }
 
     std::string previousData_;
-    fs::path data_;
+    test::TempFolder data_;
     engine::Engine engine_;
 };
 

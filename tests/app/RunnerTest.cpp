@@ -1,7 +1,6 @@
 // Runs the real rudire binary, as a player's or a bot's command line would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "tests/app/JsonShape.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire {
 namespace {
@@ -36,15 +36,6 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class RunnerBinary : public testing::Test {
 protected:
-    RunnerBinary() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(testing::TempDir()) /
-               ("rudire-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~RunnerBinary() override { fs::remove_all(dir_); }
-
     // Runs rudire with the arguments; stdout and stderr land in out_ and err_.
     // `env` sets variables for the run only, e.g. "SDL_VIDEODRIVER=dummy ".
     int Run(const std::string& args, const std::string& env = "") {
@@ -59,7 +50,7 @@ protected:
 
     std::string DataArgs() const { return "--headless --data-dir " + (dir_ / "data").string(); }
 
-    fs::path dir_;
+    test::TempFolder dir_;
     std::string out_;
     std::string err_;
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/app/JsonShape.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::app {
 namespace {
@@ -120,16 +120,6 @@ std::string ReadText(const fs::path& path) {
 // shooting the night's start at a given time.
 class GlScreenshot : public testing::Test {
 protected:
-    GlScreenshot()
-        : dir_(fs::path(testing::TempDir()) /
-               ("rudire-shot-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~GlScreenshot() override { fs::remove_all(dir_); }
-
     // Runs rudire --screenshot; false when there is no window to shoot in.
     bool Shoot(double seconds) {
         const fs::path shot = dir_ / "shot.png", trace = dir_ / "t.jsonl", err = dir_ / "err";
@@ -165,7 +155,7 @@ protected:
         return state_["menu"].boolean || state_["FadeValue"].number < 0.99;
     }
 
-    fs::path dir_;
+    test::TempFolder dir_;
     DecodedPng png_;
     test::Json state_;
 };

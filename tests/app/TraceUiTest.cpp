@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/core/Engine.hpp"
 #include "game/core/MainControl.hpp"
 #include "tests/app/JsonShape.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire {
 namespace {
@@ -25,16 +24,13 @@ using test::Json;
 class TraceUi : public testing::Test {
 protected:
     TraceUi() : previousData_(engine::Application::persistentDataPath()) {
-        data_ = fs::path(testing::TempDir()) / ("rudire-trace-ui-" + std::to_string(getpid()));
-        fs::create_directories(data_);
-        engine::Application::SetPersistentDataPath(data_);
+        engine::Application::SetPersistentDataPath(data_.path());
         engine::Application::ResetQuit();
         engine::Debug::SetEchoToStderr(false);
     }
     ~TraceUi() override {
         engine::Debug::SetEchoToStderr(true);
         engine::Application::SetPersistentDataPath(previousData_);
-        fs::remove_all(data_);
     }
 
     // Plays the script for that long and returns the trace's "ui" lines.
@@ -65,7 +61,7 @@ protected:
 
     bool showTitle_ = true;
     std::string previousData_;
-    fs::path data_;
+    test::TempFolder data_;
 };
 
 TEST_F(TraceUi, ListsTheMainMenuOnceItShows) {

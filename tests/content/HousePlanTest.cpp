@@ -21,7 +21,6 @@ namespace {
 using engine::NavAgent;
 using engine::Vector3;
 using test::Sim;
-namespace house = content::house;
 
 // Rudire's agent is sized as her body (content/Rudire.cpp) and keeps the agent's own speed;
 // the intruder walks at the speed the ending gives him.
@@ -138,7 +137,7 @@ TEST_F(HousePlan, TheEndingsWalks) {
 
 TEST_F(HousePlan, TheFixedSpotsAreOnTheFloorsMesh) {
     const Vector3 spots[] = {
-        house::kFootOfHallway,   house::kBedroomDoorStep, {1.45f, 0, -35.144f},
+        house::kFootOfHallway,   house::kBedroomDoorStep, house::kBesideTheChair,
         house::kBeforeTheCloset, house::kOutOfTheCloset,  house::kRecoveryPoint,
         house::kUpTheHallway,    house::kBedside,         house::kFrontDoorArea};
     for (const Vector3& spot : spots) {
@@ -203,18 +202,20 @@ TEST_F(HousePlan, EveryCameraShotSeesItsSubject) {
     sim.Step();
     ExpectClearViews({
         {"asleep in the chair", {-0.8485117f, 1.292074f, -33.26529f}, house::kRudireChair + kHead},
-        {"fallen", {1.211765f, 1.819442f, -34.27975f}, Vector3{1.45f, 0, -35.144f} + kHead},
+        {"fallen", {1.211765f, 1.819442f, -34.27975f}, house::kBesideTheChair + kHead},
         {"out of her door", {0.4640985f, 1.945127f, -30.99773f}, house::kBedroomDoorStep + kHead},
         {"at the hallway", {0.4640985f, 1.945127f, -30.99773f}, house::kFootOfHallway + kHead},
         {"the gift set down", {0.09245253f, 2.29747f, -31.4114f}, gift},
         {"the gift", {0.5209308f, 1.52233f, -32.98061f}, gift},
-        {"the arm", {0.4919443f, 1.190156f, -33.07161f}, {1.056f, 1.55f, -34.252f}},
+        {"the arm", {0.4919443f, 1.190156f, -33.07161f}, house::kArmReach},
         {"the untying", {-0.1967115f, 1.967683f, -31.43955f}, gift},
         {"out of the closet", {6.626032f, 2.49f, -32.85932f}, house::kOutOfTheCloset + kHead},
-        {"the story, Rudire", {-1.068886f, 1.928844f, -33.06482f}, {-0.617f, 1.5f, -32.41f}},
-        {"the story, him", {-1.068886f, 1.928844f, -33.06482f}, {1.261f, 1.5f, -32.3767f}},
-        {"he leaves", {-1.885172f, 2.158181f, -32.09964f}, {1.261f, 1.5f, -32.3767f}},
-        {"down the hall", {-0.2176346f, 1.973746f, -26.12823f}, {-0.617f, 1.5f, -32.41f}},
+        {"the story, Rudire",
+         {-1.068886f, 1.928844f, -33.06482f},
+         house::kRudireInTheLight + kHead},
+        {"the story, him", {-1.068886f, 1.928844f, -33.06482f}, house::kIntruderInTheLight + kHead},
+        {"he leaves", {-1.885172f, 2.158181f, -32.09964f}, house::kIntruderInTheLight + kHead},
+        {"down the hall", {-0.2176346f, 1.973746f, -26.12823f}, house::kRudireInTheLight + kHead},
         {"she goes to bed", {-3.255932f, 1.813811f, -33.10185f}, {3.8f, 1.5f, -33.9f}},
         {"up the hallway", kTimeOverShot, closedFrontDoor},
         {"pushing in", kTimeOverPush, closedFrontDoor},
@@ -224,13 +225,13 @@ TEST_F(HousePlan, EveryCameraShotSeesItsSubject) {
 // At midnight the front door turns to yaw 216.5: it swings into the hallway against its west
 // side, and the intruder is seen at the door and stepping in.
 TEST_F(HousePlan, TheFrontDoorOpensOnTheIntruder) {
-    built.frontDoor->SetRotation(engine::Euler(0, 216.5f, 0));
+    built.frontDoor->SetRotation(engine::Euler(0, house::kFrontDoorOpenYaw, 0));
     sim.Step();
     const Vector3 leaf = built.frontDoor->GetChild(0)->position();
     EXPECT_NEAR(leaf.x, -0.6f, 0.05f);
     EXPECT_NEAR(leaf.z, 20.25f, 0.05f);
     const Vector3 peeking = house::kFrontDoorPeek + kHead;
-    const Vector3 steppedIn = Vector3{0.675f, house::kPorchLevel, 20.549f} + kHead;
+    const Vector3 steppedIn = house::kThroughTheFrontDoor + kHead;
     ExpectClearViews({{"peeking, far", kTimeOverShot, peeking},
                       {"peeking, near", kTimeOverPush, peeking},
                       {"stepping in", kTimeOverPush, steppedIn}});

@@ -1,8 +1,5 @@
 #include "tests/e2e/NightRun.hpp"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include "content/BootScene.hpp"
 #include "content/MainScene.hpp"
 #include "engine/audio/Audio.hpp"
@@ -25,11 +22,7 @@ NightRun::NightRun(app::AutoplayPlan plan, uint32_t seed)
     : sim(Seeded(seed)),
       bot(sim.engine, plan, milestones),
       previousData_(engine::Application::persistentDataPath()) {
-    static int runs = 0;
-    data = std::filesystem::path(testing::TempDir()) /
-           ("rudire-night-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-    std::filesystem::create_directories(data);
-    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetPersistentDataPath(data.path());
     engine::AudioLog::Clear();
     sim.engine.input().AddSource(bot);
     sim.engine.RegisterScene(0, content::BuildBootScene);
@@ -40,7 +33,6 @@ NightRun::NightRun(app::AutoplayPlan plan, uint32_t seed)
 NightRun::~NightRun() {
     sim.engine.input().RemoveSource(bot);
     engine::Application::SetPersistentDataPath(previousData_);
-    std::filesystem::remove_all(data);
 }
 
 bool NightRun::Play(const std::function<void()>& watch) {

@@ -1,12 +1,12 @@
 #pragma once
 // A whole night on the real scenes, played by the autoplay bot at a fixed frame time, with the
 // settings file in a folder of its own.
-#include <filesystem>
 #include <functional>
 #include <sstream>
 
 #include "app/Autoplay.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 
@@ -26,7 +26,7 @@ public:
     Sim sim;
     std::ostringstream milestones;
     app::Autoplay bot;
-    std::filesystem::path data;
+    TempFolder data;
 
 private:
     std::string previousData_;

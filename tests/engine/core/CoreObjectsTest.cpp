@@ -184,6 +184,44 @@ TEST(CoreObjects, ComponentsCanReachTheirTransformWhileTheyAreFreed) {
     EXPECT_EQ(seen, engine::Vector3(1, 2, 3));
 }
 
+// A missing scene link stops the program by name where handles are checked.
+class CoreObjectsDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef RUDIRE_CHECKED_REFS
+        GTEST_SKIP() << "handles are checked in the debug and sanitizer builds only";
+#endif
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        sim.Build([&](engine::Scene& s) {
+            probe = &s.CreateObject("Gift 7").AddComponent<Probe>(nullptr, "gift");
+        });
+    }
+    // Destroys the probe's object and steps past the frame's end, where it goes.
+    void KillProbe() {
+        engine::Destroy(probe->gameObject());
+        sim.Step();
+    }
+
+    Sim sim;
+    Probe* probe = nullptr;
+};
+
+TEST_F(CoreObjectsDeathTest, AnEmptyHandleStopsWithItsType) {
+    const Ref<Probe> never;
+    EXPECT_DEATH(never->tag.size(), R"(empty Ref<rudire::test::.*Probe>)");
+    EXPECT_DEATH((*never).tag.size(), R"(empty Ref<rudire::test::.*Probe>)");
+}
+
+TEST_F(CoreObjectsDeathTest, ADeadHandleStopsWithItsTypeAndTheObjectsName) {
+    const Ref<Probe> component = probe;
+    const Ref<GameObject> object = probe->gameObject();
+    const Ref<Transform> transform = probe->transform();
+    KillProbe();
+    EXPECT_DEATH(component->tag.size(), R"(dead Ref<rudire::test::.*Probe> to "Gift 7")");
+    EXPECT_DEATH(object->name.size(), R"(dead Ref<engine::GameObject> to "Gift 7")");
+    EXPECT_DEATH((*transform).position(), R"(dead Ref<engine::Transform> to "Gift 7")");
+}
+
 // ---- active in hierarchy ------------------------------------------------------------------
 
 struct Chain {

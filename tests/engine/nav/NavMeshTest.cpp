@@ -203,6 +203,28 @@ TEST(NavMesh, BakesTheSameEveryTime) {
     EXPECT_EQ(RouteLength(a, {-3, 0, -2}, {-3, 0, 2}), RouteLength(b, {-3, 0, -2}, {-3, 0, 2}));
 }
 
+// Obstacles are carved when the mesh is next read, each tile from the obstacles as they stood
+// when it changed: the same mesh as one baked around the obstacle's last place.
+TEST(NavMesh, CarvesLateWhatItWouldHaveCarvedAtOnce) {
+    NavBuildSettings settings;
+    settings.tileSize = 32;
+    const NavBuildInput input = rudire::test::TwoRoomsAndCorridor();
+    NavBox leaf = StandingBox(0, 0, 0.4f, 1.4f, 2);
+    NavMesh carved, baked;
+    ASSERT_TRUE(carved.Bake(input, settings));
+    for (int i = 0; i < 5; ++i) {
+        leaf.center.x += 0.4f;
+        carved.SetObstacles({leaf});
+    }
+    baked.SetObstacles({leaf});
+    ASSERT_TRUE(baked.Bake(input, settings));
+    EXPECT_EQ(carved.polyCount(), baked.polyCount());
+    for (const float z : {-0.5f, 0.0f, 0.5f}) {
+        EXPECT_EQ(RouteLength(carved, {-4, 0, z}, {4, 0, -z}),
+                  RouteLength(baked, {-4, 0, z}, {4, 0, -z}));
+    }
+}
+
 TEST(NavMesh, SpreadsOverSeveralTiles) {
     NavMesh mesh;
     NavBuildSettings settings;

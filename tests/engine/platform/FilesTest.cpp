@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -14,15 +16,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rudire-files-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     void Write(const fs::path& path, const Bytes& bytes) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -36,7 +29,8 @@ protected:
         return out;
     }
 
-    fs::path folder;
+    rudire::test::TempFolder temp;
+    fs::path folder = temp.path();
 };
 
 Bytes Pattern(std::size_t n) {

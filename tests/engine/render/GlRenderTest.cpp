@@ -351,6 +351,25 @@ TEST_F(GlRender, AMirrorSeenByItsOwnCameraShowsItsSurfacePlain) {
     EXPECT_TRUE(Near(Draw().At(640, 360), Color::White()));
 }
 
+// A mirror whose camera is off is first sized when its surface is drawn: what is drawn after it
+// in the same frame still lands in the picture, and the surface shows black.
+TEST_F(GlRender, AMirrorFirstShownWithItsCameraOffLeavesThePictureBound) {
+    auto mirror = std::make_shared<engine::Texture>();
+    mirror->width = mirror->height = 64;
+    mirror->renderTarget = true;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        auto& off = AddCamera(s, {0, 1, -3}, "Untagged");
+        off.targetTexture = mirror;
+        off.SetEnabled(false);
+        AddWall(s, MakeMaterial(kGreen, "unlit"));
+        AddScreen(s, mirror);
+    });
+    const Picture p = Draw();
+    EXPECT_TRUE(Near(p.At(320, 360), kGreen)) << "the wall behind, drawn after the mirror";
+    EXPECT_TRUE(Near(p.At(640, 360), Color::Black()));
+}
+
 // The TV static rewrites its texture's pixels; the next frame shows them. Row 0 is the top.
 TEST_F(GlRender, TexturesShowTopRowUpAndUploadAgainWhenTheirPixelsChange) {
     auto tv = std::make_shared<engine::Texture>();

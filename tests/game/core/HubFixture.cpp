@@ -1,6 +1,5 @@
 #include "tests/game/core/HubFixture.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/core/Application.hpp"
@@ -37,10 +36,6 @@ TimeScript& ClockDisplay(engine::Scene& scene, std::string name, int layer) {
 }  // namespace
 
 void HubFixture::SetUp() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = std::filesystem::temp_directory_path() / ("rudire-hub-" + name);
-    std::filesystem::remove_all(folder_);
     previousDataPath_ = engine::Application::persistentDataPath();
     engine::Application::SetPersistentDataPath(folder_);
 }
@@ -48,7 +43,6 @@ void HubFixture::SetUp() {
 void HubFixture::TearDown() {
     sim.reset();
     engine::Application::SetPersistentDataPath(previousDataPath_);
-    std::filesystem::remove_all(folder_);
 }
 
 void HubFixture::Build(std::function<void(engine::Scene&)> more) {

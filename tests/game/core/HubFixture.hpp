@@ -19,6 +19,7 @@
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 
@@ -74,7 +75,9 @@ protected:
     TimeScript* microwaveClock_ = nullptr;
 
 private:
-    std::filesystem::path folder_;
+    TempFolder temp_;
+    // Made by the game when it first saves.
+    std::filesystem::path folder_ = temp_ / "data";
     std::string previousDataPath_;
 };
 

@@ -16,6 +16,7 @@
 #include "game/core/MainControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace {
 
@@ -77,10 +78,6 @@ void HubScene(engine::Scene& scene) {
 class SaveDataScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = fs::temp_directory_path() / ("rudire-settings-" + name);
-        fs::remove_all(folder);
         previousPath = engine::Application::persistentDataPath();
         engine::Application::SetPersistentDataPath(folder);
         listener = engine::Debug::AddListener([this](engine::LogLevel level, std::string_view m) {
@@ -92,7 +89,6 @@ protected:
         sim.reset();
         engine::Debug::RemoveListener(listener);
         engine::Application::SetPersistentDataPath(previousPath);
-        fs::remove_all(folder);
     }
 
     // A new run of the main scene: the hub is created and reads the settings file.
@@ -132,7 +128,9 @@ protected:
         EXPECT_FALSE(hub.xGameComplete);
     }
 
-    fs::path folder;
+    rudire::test::TempFolder temp;
+    // Made by the game when it first saves.
+    fs::path folder = temp / "data";
     std::string previousPath;
     std::optional<rudire::test::Sim> sim;
     std::vector<std::string> warnings;

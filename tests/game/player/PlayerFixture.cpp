@@ -44,10 +44,6 @@ engine::SkinnedMeshRenderer& ShapedRenderer(engine::GameObject& go, int shapes) 
 }  // namespace
 
 void PlayerFixture::SetUp() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = std::filesystem::temp_directory_path() / ("rudire-player-" + name);
-    std::filesystem::remove_all(folder_);
     previousDataPath_ = engine::Application::persistentDataPath();
     engine::Application::SetPersistentDataPath(folder_);
     auto clip = std::make_shared<engine::AudioClip>();
@@ -58,7 +54,6 @@ void PlayerFixture::SetUp() {
 void PlayerFixture::TearDown() {
     sim.reset();
     engine::Application::SetPersistentDataPath(previousDataPath_);
-    std::filesystem::remove_all(folder_);
 }
 
 void PlayerFixture::Build(engine::Vector3 feet, std::function<void(engine::Scene&)> more) {

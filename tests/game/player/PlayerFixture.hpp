@@ -27,6 +27,7 @@
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/DoorScript.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 
@@ -105,7 +106,9 @@ private:
     RoomsMainScript* rooms_ = nullptr;
     StandInEnding* director_ = nullptr;
     engine::AudioClipPtr step_;
-    std::filesystem::path folder_;
+    TempFolder temp_;
+    // Made by the game when it first saves.
+    std::filesystem::path folder_ = temp_ / "data";
     std::string previousDataPath_;
 };
 

@@ -1,7 +1,5 @@
 #include "tests/game/scenes/NightFixture.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "content/MainScene.hpp"
@@ -25,12 +23,8 @@ constexpr engine::Vector2 kPlayButton{640, 382};
 }  // namespace
 
 void NightFixture::SetUp() {
-    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    data_ = std::filesystem::temp_directory_path() /
-            ("rudire-scenes-" + std::to_string(getpid()) + "-" + test);
-    std::filesystem::create_directories(data_);
     previousData_ = engine::Application::persistentDataPath();
-    engine::Application::SetPersistentDataPath(data_.string());
+    engine::Application::SetPersistentDataPath(data_.path());
     engine::AudioLog::Clear();
     sim.engine.sequenceObserver = [this](const engine::Component&, std::string_view name, bool on) {
         if (on) started_.push_back({std::string(name), Frame()});
@@ -44,7 +38,6 @@ void NightFixture::TearDown() {
     sim.engine.sequenceObserver = nullptr;
     engine::AudioLog::Clear();
     engine::Application::SetPersistentDataPath(previousData_);
-    std::filesystem::remove_all(data_);
 }
 
 MainControl& NightFixture::Hub() {

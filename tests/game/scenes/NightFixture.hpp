@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire {
 class ControllerMK;
@@ -90,7 +91,7 @@ protected:
     // Frames at which a sequence of that name was started by name.
     std::vector<long> Starts(std::string_view name) const;
 
-    std::filesystem::path data_;
+    TempFolder data_;
     std::string previousData_;
     Sim sim;
     std::vector<Started> started_;

@@ -17,6 +17,7 @@
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 namespace {
@@ -61,16 +62,12 @@ private:
 class SceneControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("rudire-director-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         previousDataPath_ = engine::Application::persistentDataPath();
-        engine::Application::SetPersistentDataPath(folder_);
+        engine::Application::SetPersistentDataPath(folder_.path());
         engine::Advertisement::ResetRequests();
     }
     void TearDown() override {
         engine::Application::SetPersistentDataPath(previousDataPath_);
-        std::filesystem::remove_all(folder_);
         engine::Advertisement::ResetRequests();
     }
 
@@ -120,7 +117,7 @@ protected:
     ClosetDoorScript* closet = nullptr;
 
 private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
     std::string previousDataPath_;
 };
 

@@ -13,10 +13,6 @@
 namespace rudire::test {
 
 void MenuFixture::SetUp() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = std::filesystem::temp_directory_path() / ("rudire-menus-" + name);
-    std::filesystem::remove_all(folder_);
     previousDataPath_ = engine::Application::persistentDataPath();
     engine::Application::SetPersistentDataPath(folder_);
     engine::Application::ResetQuit();
@@ -30,7 +26,6 @@ void MenuFixture::SetUp() {
 void MenuFixture::TearDown() {
     engine::Application::ResetQuit();
     engine::Application::SetPersistentDataPath(previousDataPath_);
-    std::filesystem::remove_all(folder_);
 }
 
 void MenuFixture::Load() {

@@ -12,6 +12,7 @@
 #include "game/core/MainControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 
@@ -43,7 +44,9 @@ protected:
     Sim sim;
 
 private:
-    std::filesystem::path folder_;
+    TempFolder temp_;
+    // Made by the game when it first saves.
+    std::filesystem::path folder_ = temp_ / "data";
     std::string previousDataPath_;
     std::vector<std::string> started_;
 };

@@ -3,7 +3,6 @@
 // the dialogue box as the hub's child, the box's widgets on one canvas, a settings screen with
 // quality buttons, a main camera and a scene director that never starts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,21 +18,15 @@
 #include "game/ui/DialogControl.hpp"
 #include "game/ui/DialogOptionButton.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("rudire-ui-" + std::to_string(getpid()) + "-" + name);
-        std::filesystem::create_directories(dataDir_);
         previousDataPath_ = engine::Application::persistentDataPath();
-        engine::Application::SetPersistentDataPath(dataDir_);
+        engine::Application::SetPersistentDataPath(dataDir_.path());
 
         sim.Build([this](engine::Scene& s) { BuildScene(s); });
         // The hub's own creation publishes itself; set the links here too so the fixture does
@@ -55,8 +48,6 @@ protected:
     void TearDown() override {
         engine::Time::SetTimeScale(1);
         engine::Application::SetPersistentDataPath(previousDataPath_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
     }
 
     // Steps 1 to 4 of saying a line, called between frames.
@@ -177,7 +168,7 @@ private:
         settingsObject.SetActive(false);
     }
 
-    std::filesystem::path dataDir_;
+    TempFolder dataDir_;
     std::string previousDataPath_;
 };
 

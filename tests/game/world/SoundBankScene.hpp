@@ -12,6 +12,7 @@
 #include "game/ui/DialogControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/support/Sim.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 
@@ -23,9 +24,7 @@ public:
         : sim(PhysicsConfig()), previousDataPath_(engine::Application::persistentDataPath()) {
         engine::AudioLog::Clear();
         // Nothing here saves settings, but a hub must never reach the player's own folder.
-        const auto data = std::filesystem::temp_directory_path() / "rudire-sound-tests";
-        std::filesystem::create_directories(data);
-        engine::Application::SetPersistentDataPath(data);
+        engine::Application::SetPersistentDataPath(data_.path());
         sim.Build([this](engine::Scene& s) { Populate(s); });
         // Until the hub publishes itself at creation, the scene does it for the bank.
         if (!MainControl::MCtrl) MainControl::MCtrl = hub;
@@ -51,6 +50,7 @@ public:
     engine::Ref<TrackPlayerScript> bank;
 
 private:
+    TempFolder data_;
     std::filesystem::path previousDataPath_;
 
     static engine::EngineConfig PhysicsConfig() {

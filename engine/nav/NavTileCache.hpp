@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/nav/NavTileBuilder.hpp"
+
+namespace engine {
+
+// Built tiles kept by everything their build read, for the process's life: a scene that loads
+// again, or a door that swings back to where it stood, finds its tiles already built. The
+// oldest go first once the cache holds more than its budget.
+class NavTileCache {
+public:
+    explicit NavTileCache(size_t budgetBytes) : budget_(budgetBytes) {}
+
+    // The one cache the navigation meshes share.
+    static NavTileCache& Shared();
+
+    // A copy of the tile stored under the key, in Detour's memory; empty tiles are kept too.
+    std::optional<NavTileData> Find(const std::string& key) const;
+    // Failed builds are not kept: the next try may succeed.
+    void Store(std::string key, const NavTileData& tile);
+    size_t bytes() const { return bytes_; }
+
+private:
+    size_t budget_;
+    size_t bytes_ = 0;
+    std::unordered_map<std::string, std::vector<unsigned char>> tiles_;
+    std::deque<std::string> order_;
+};
+
+}  // namespace engine
