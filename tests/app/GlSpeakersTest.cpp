@@ -3,7 +3,6 @@
 // input script pauses the night for a few seconds, and the file is set beside the run's trace.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +14,13 @@
 #include <optional>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/app/JsonShape.hpp"
+#include "tests/support/FileText.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire::test {
 namespace {
@@ -44,13 +44,6 @@ constexpr double kHeardFrom = -0.05;
 constexpr double kHeardFor = 0.6;
 // What the ear catches of a short sound.
 constexpr double kGlance = 0.05;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A 16-bit PCM wave file, its channels mixed to one.
 struct Wave {
@@ -162,18 +155,11 @@ std::optional<double> FirstAlone(const Heard& heard, const std::string& clip, do
 
 class GlSpeakers : public testing::Test {
 protected:
-    GlSpeakers()
-        : dir_(fs::path(testing::TempDir()) /
-               ("rudire-speakers-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    GlSpeakers() {
         std::ofstream(dir_ / "alsoft.conf")
             << "[general]\nchannels=mono\nsample-type=int16\nfrequency=44100\n[wave]\nfile="
             << (dir_ / "out.wav").string() << "\n";
     }
-    ~GlSpeakers() override { fs::remove_all(dir_); }
 
     // Runs rudire with OpenAL Soft's drivers set; the exit code, with stderr in err_ and the
     // trace in trace_.
@@ -187,27 +173,27 @@ protected:
             " " + args + " --seed " + kSeed + " --trace " + trace.string() + " --data-dir " +
             (dir_ / "data").string() + " >/dev/null 2>" + err.string() + " </dev/null";
         const int status = std::system(command.c_str());
-        err_ = ReadText(err);
-        trace_ = ReadText(trace);
+        err_ = FileText(err);
+        trace_ = FileText(trace);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     bool NoWindow() const { return err_.find("no window") != std::string::npos; }
 
     // Escape and Escape again inside the first long enough stretch of the bot's control.
-    std::optional<double> WritePauseScript() {
-        if (Run("null", "--headless --autoplay --skip-intro --outcome caught") != 0) return {};
+    bool WritePauseScript() {
+        if (Run("null", "--headless --autoplay --skip-intro --outcome caught") != 0) return false;
         for (const auto& [from, to] : ReadTrace(trace_).control) {
             if (to - from < kControlStretch) continue;
             const double at = from + kPauseOpensAfter;
             std::ofstream(dir_ / "pause.txt") << at << " tap Escape\n"
                                               << at + kPauseSeconds << " tap Escape\n";
-            return at;
+            return true;
         }
-        return {};
+        return false;
     }
 
-    fs::path dir_;
+    TempFolder dir_;
     std::string err_;
     std::string trace_;
 };
@@ -219,7 +205,7 @@ TEST_F(GlSpeakers, TheNightIsHeardWhereItsEffectsPlayAndAllButSilentWhilePaused)
                                      std::to_string(kRunSeconds));
     if (NoWindow()) GTEST_SKIP() << "no window here";
     EXPECT_EQ(code, kNightCutShort) << err_;
-    const std::optional<Wave> wave = ReadWave(ReadText(dir_ / "out.wav"));
+    const std::optional<Wave> wave = ReadWave(FileText(dir_ / "out.wav"));
     ASSERT_TRUE(wave) << "no 16-bit wave file written";
     // The speakers play for as long as the night runs, at its pace.
     EXPECT_NEAR(wave->seconds(), kRunSeconds, 3);
