@@ -8,6 +8,7 @@
 
 #include "app/Screenshot.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/platform/TouchButton.hpp"
 
 namespace rudire::app {
 
@@ -74,6 +75,7 @@ void GameWindow::Attach(engine::Engine& engine) {
 float GameWindow::BeginFrame(engine::Engine& engine) {
     window_.PumpEvents();
     if (window_.closeRequested()) engine::Application::Quit();
+    if (devices_) engine::TouchButton::OfferAll(engine.scene(), devices_->touchControls());
     window_.Apply(engine.fullScreen, engine.input().lockState);
     const auto fixed = static_cast<float>(options_.frameTime);
     if (screenshotFrame_) return fixed;

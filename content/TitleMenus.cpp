@@ -6,6 +6,7 @@
 #include "content/CanvasParts.hpp"
 #include "content/Portraits.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/TouchButton.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/scenes/SceneControl.hpp"
@@ -165,10 +166,14 @@ void BuildControlsScreen(GameObject& canvas, DialogControl& dc) {
             "crouch, open, pause and skip.");
 }
 
-void BuildDirector(engine::Scene& scene, GameObject& canvas) {
+void BuildDirector(engine::Scene& scene, GameObject& canvas, DialogControl& dc) {
     auto& director = scene.CreateObject("SceneControl").AddComponent<SceneControl>();
-    // What the intro shows while it can be skipped.
-    director.skipp = &Child(canvas, "skipp");
+    // The touch screen's skip, there while the prompt to skip shows, gone once it is taken.
+    GameObject& skip = Child(canvas, "skipp");
+    auto& button = skip.AddComponent<engine::TouchButton>();
+    button.role = engine::TouchRole::Skip;
+    button.shownWith = dc.xToSkipTxt;
+    director.skipp = &skip;
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
 }
 
@@ -182,7 +187,7 @@ void BuildTitleMenus(GameObject& canvas, DialogControl& dc) {
         &MenuButton(canvas, "BackButton", {540, 620, 200, 44}, "Back", kBack).gameObject();
     dc.BackButton->SetActive(false);
     BuildPauseMenu(canvas, dc);
-    BuildDirector(canvas.scene(), canvas);
+    BuildDirector(canvas.scene(), canvas, dc);
 }
 
 }  // namespace rudire::content
