@@ -180,9 +180,11 @@ protected:
 
     bool NoWindow() const { return err_.find("no window") != std::string::npos; }
 
-    // Escape and Escape again inside the first long enough stretch of the bot's control.
+    // Escape and Escape again inside the first long enough stretch of the bot's control, from
+    // a headless run of the same night, which opens no device: it writes no wave file.
     bool WritePauseScript() {
-        if (Run("null", "--headless --autoplay --skip-intro --outcome caught") != 0) return false;
+        if (Run("wave", "--headless --autoplay --skip-intro --outcome caught") != 0) return false;
+        EXPECT_FALSE(fs::exists(dir_ / "out.wav")) << "a headless run opened the speakers";
         for (const auto& [from, to] : ReadTrace(trace_).control) {
             if (to - from < kControlStretch) continue;
             const double at = from + kPauseOpensAfter;
