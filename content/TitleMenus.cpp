@@ -114,7 +114,8 @@ void BuildSettingsScreen(GameObject& canvas, DialogControl& dc) {
 void BuildPauseMenu(GameObject& canvas, DialogControl& dc) {
     GameObject& pause = AddScreen(canvas, "PausedOptionsMain", false);
     dc.PausedOptionsMain = &pause;
-    AddText(pause, "PausedTitle", {440, 160, 400, 48}, "Paused", 36).alignment =
+    // Above the controls and settings screens, which open under it.
+    AddText(pause, "PausedTitle", {440, 40, 400, 48}, "Paused", 36).alignment =
         engine::TextAnchor::UpperCenter;
     dc.PausedControlsButton = &MenuButton(pause, "PausedControlsButton", {540, 300, 200, 44},
                                           "Controls", kControlsFromPause)

@@ -125,17 +125,39 @@ std::vector<engine::Graphic*> Graphics(const engine::GameObject& screen) {
     return screen.GetComponentsInChildren<engine::Graphic>(true);
 }
 
-// Rudire's portrait stays up from the title's menu to its controls and settings screens: it
-// must leave every line, button and slider of them uncovered.
-TEST_F(RunnerMainScene, ThePortraitCoversNothingOfTheScreensItShowsWith) {
+// What stays up while a sub-screen shows must leave its lines, buttons and sliders
+// uncovered: Rudire's portrait from the title's menu to its controls and settings screens, and
+// the pause's title over the pause's.
+TEST_F(RunnerMainScene, WhatStaysUpCoversNothingOfTheScreensShownWithIt) {
     engine_.LoadSceneNow(1);
     const DialogControl& dc = *Hub().DC;
-    const std::vector<engine::Graphic*> portrait = Graphics(*dc.Vornel);
-    ASSERT_EQ(portrait.size(), 1u);
-    for (const auto& screen : {dc.TitleOBJ, dc.MainMenuOptions, dc.CompleteStar, dc.ControlsOBJ,
-                               dc.SettingsOBJ, dc.BackButton}) {
-        for (const engine::Graphic* g : Graphics(*screen))
-            EXPECT_FALSE(Overlap(g->rect, portrait[0]->rect)) << g->gameObject().name;
+    // As the menus leave them on a sub-screen.
+    dc.Vornel->SetActive(true);
+    dc.PausedOptionsMain->SetActive(true);
+    for (const auto& button : {dc.PausedControlsButton, dc.PausedSettingsButton,
+                               dc.PausedExitButton, dc.PausedExitConfirm})
+        button->SetActive(false);
+    const struct {
+        engine::GameObject* stays;
+        std::vector<engine::GameObject*> with;
+    } cases[] = {
+        {dc.Vornel.get(),
+         {dc.TitleOBJ.get(), dc.MainMenuOptions.get(), dc.CompleteStar.get(), dc.ControlsOBJ.get(),
+          dc.SettingsOBJ.get(), dc.BackButton.get()}},
+        {dc.PausedOptionsMain.get(),
+         {dc.ControlsOBJ.get(), dc.SettingsOBJ.get(), dc.BackButton.get()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stays->name);
+        const auto shown = c.stays->GetComponentsInChildren<engine::Graphic>();
+        ASSERT_FALSE(shown.empty());
+        for (const engine::Graphic* up : shown) {
+            for (const engine::GameObject* screen : c.with) {
+                for (const engine::Graphic* g : Graphics(*screen))
+                    EXPECT_FALSE(Overlap(g->rect, up->rect))
+                        << up->gameObject().name << " over " << g->gameObject().name;
+            }
+        }
     }
 }
 
