@@ -15,8 +15,10 @@ namespace rudire::app {
 namespace {
 // A stall (a dragged window, a debugger) counts as this much time, not as a leap.
 constexpr float kLongestFrame = 0.1f;
-// A scripted run that cannot keep pace even undrawn still shows a picture this often.
-constexpr double kLongestUndrawn = 0.5;
+// A fixed-step run this far behind the wall clock has stalled rather than drawn slowly.
+constexpr std::chrono::duration<float> kLongestCatchUp(0.5f);
+// A fixed-step run that cannot keep pace even undrawn still shows a picture this often.
+constexpr std::chrono::duration<float> kLongestUndrawn(0.5f);
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Options& options) {
@@ -37,9 +39,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options) {
 }
 
 GameWindow::GameWindow(const Options& options, const engine::WindowConfig& config)
-    : options_(options),
-      window_(config),
-      scripted_(options.screenshot.empty() && (options.autoplay || !options.input.empty())) {
+    : options_(options), window_(config) {
     if (options.screenshot.empty()) speakers_.emplace();
     // The first frame whose start is at or after the time, as input script events act.
     if (options.screenshotAt) {
@@ -62,8 +62,9 @@ void GameWindow::Attach(engine::Engine& engine) {
         engine::AudioLog::SetBackend(&*speakers_);
         engine.afterFrame.push_back([this, &engine] { speakers_->Update(engine.scene()); });
     }
-    // A screenshot shows what the input script did, whatever the desk's mouse does meanwhile.
-    if (screenshotFrame_) return;
+    // A screenshot or a replay shows what the script or the bot did, whatever the desk's mouse
+    // does meanwhile.
+    if (!options_.screenshot.empty() || !options_.input.empty() || options_.autoplay) return;
     devices_ = std::make_unique<engine::SdlInput>(engine.input());
     devices_->OpenGamepads();
     int width = 0, height = 0;
@@ -78,36 +79,31 @@ float GameWindow::BeginFrame(engine::Engine& engine) {
     if (devices_) engine::TouchButton::OfferAll(engine.scene(), devices_->touchControls());
     window_.Apply(engine.fullScreen, engine.input().lockState);
     const auto fixed = static_cast<float>(options_.frameTime);
-    if (screenshotFrame_) return fixed;
-    if (!scripted_) return WallClockFrameTime();
-    WaitForFrameStart();
-    return fixed;
-}
-
-float GameWindow::WallClockFrameTime() {
+    if (FixedStep(options_)) {
+        // A screenshot is due as soon as the frames can get there.
+        if (options_.screenshot.empty()) KeepPace(fixed);
+        return fixed;
+    }
     const Clock::time_point now = Clock::now();
-    const auto fixed = static_cast<float>(options_.frameTime);
     const float elapsed =
         lastFrame_ ? std::chrono::duration<float>(now - *lastFrame_).count() : fixed;
     lastFrame_ = now;
     return std::clamp(elapsed, 0.0f, kLongestFrame);
 }
 
-// Frame n starts n frame times after the first, so that the night is heard and seen at its
-// own pace. A frame that starts late is not drawn (drawing is what costs), so the frames catch
-// up; one is still drawn now and then, however late.
-void GameWindow::WaitForFrameStart() {
+// A fixed-step run that someone watches or plays keeps to the wall clock, whatever the display's
+// rate: each frame waits for its time. A late frame is stepped but not drawn (drawing is what
+// costs), so that on a slow machine the night keeps its pace and its sound stays in time with
+// it; one is still drawn now and then, however late. A run that stalled starts afresh rather
+// than rushing to catch up.
+void GameWindow::KeepPace(float frameTime) {
     const Clock::time_point now = Clock::now();
-    if (!firstFrame_) firstFrame_ = now;
-    const std::chrono::duration<double> since(options_.frameTime *
-                                              static_cast<double>(framesBegun_++));
-    const Clock::time_point start =
-        *firstFrame_ + std::chrono::duration_cast<Clock::duration>(since);
-    const bool late = now > start + std::chrono::duration<double>(options_.frameTime);
-    drawThisFrame_ =
-        !late || !lastDrawn_ || now - *lastDrawn_ > std::chrono::duration<double>(kLongestUndrawn);
+    if (!due_ || now - *due_ > kLongestCatchUp) due_ = now;
+    const bool late = now - *due_ > std::chrono::duration<float>(frameTime);
+    drawThisFrame_ = !late || !lastDrawn_ || now - *lastDrawn_ > kLongestUndrawn;
     if (drawThisFrame_) lastDrawn_ = now;
-    std::this_thread::sleep_until(start);
+    std::this_thread::sleep_until(*due_);
+    *due_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(frameTime));
 }
 
 bool GameWindow::EndFrame(long frame) {

@@ -1,8 +1,7 @@
 #pragma once
-// The windowed run: the engine drawn into a window and heard from the speakers, at the display's
-// pace; at the fixed frame time while a screenshot is due, so that the shot shows a reproducible
-// frame, and in a scripted run (an input script, the bot), kept to the wall clock by drawing
-// only the frames that are on time.
+// The windowed run: the engine drawn into a window and heard from the speakers at the wall
+// clock's pace, stepped by the time each frame took, or by the fixed frame time for a
+// screenshot, a replay, the bot or a recording, so that each is the same every time.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -42,9 +41,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    void KeepPace(float frameTime);
     void TakeScreenshot();
-    float WallClockFrameTime();
-    void WaitForFrameStart();
 
     Options options_;
     engine::Window window_;
@@ -53,11 +51,10 @@ private:
     // None for a screenshot: it runs faster than anyone could listen.
     std::optional<engine::OpenAlBackend> speakers_;
     std::optional<long> screenshotFrame_;
-    bool scripted_ = false;
     std::optional<Clock::time_point> lastFrame_;
-    std::optional<Clock::time_point> firstFrame_;
+    // When the next fixed-step frame is due, and when one was last drawn.
+    std::optional<Clock::time_point> due_;
     std::optional<Clock::time_point> lastDrawn_;
-    long framesBegun_ = 0;
     bool drawThisFrame_ = true;
     bool taken_ = false;
     bool failed_ = false;

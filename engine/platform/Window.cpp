@@ -19,6 +19,10 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Asked for with the depth buffer so that drivers pick 24 depth bits rather than 32: the
+    // renderer's offscreen pictures have 24, and a frame drawn straight into the window must
+    // resolve touching surfaces as they do.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 
 }  // namespace

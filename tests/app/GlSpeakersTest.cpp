@@ -44,6 +44,8 @@ constexpr double kHeardFrom = -0.05;
 constexpr double kHeardFor = 0.6;
 // What the ear catches of a short sound.
 constexpr double kGlance = 0.05;
+// The level at which the first effect stands out of the quiet title, in dB of full scale.
+constexpr double kOnset = -30;
 
 // A 16-bit PCM wave file, its channels mixed to one.
 struct Wave {
@@ -153,6 +155,16 @@ std::optional<double> FirstAlone(const Heard& heard, const std::string& clip, do
     return std::nullopt;
 }
 
+// How far the file runs ahead of the trace: the speakers start before the first frame, and
+// the scenes' loads take their time. The first effect (the menu's beep as the bot presses
+// Play) is the first sound that stands out of the title's quiet.
+std::optional<double> Offset(const Wave& wave, const Heard& heard) {
+    if (heard.effects.empty()) return std::nullopt;
+    for (double at = 0; at + kGlance < wave.seconds(); at += kGlance / 4)
+        if (wave.LoudestLevel(at, at + kGlance) > kOnset) return at - heard.effects.front().t;
+    return std::nullopt;
+}
+
 class GlSpeakers : public testing::Test {
 protected:
     GlSpeakers() {
@@ -213,18 +225,22 @@ TEST_F(GlSpeakers, TheNightIsHeardWhereItsEffectsPlayAndAllButSilentWhilePaused)
     EXPECT_NEAR(wave->seconds(), kRunSeconds, 3);
 
     const Heard heard = ReadTrace(trace_);
+    const std::optional<double> offset = Offset(*wave, heard);
+    ASSERT_TRUE(offset) << "no effect heard";
     ASSERT_EQ(heard.pauses.size(), 1u);
     const auto [pausedFrom, pausedTo] = heard.pauses.front();
     EXPECT_NEAR(pausedTo - pausedFrom, kPauseSeconds, 0.1);
-    const double pause = wave->LoudestLevel(pausedFrom + kHeardFor, pausedTo);
+    const double pause = wave->LoudestLevel(*offset + pausedFrom + kHeardFor, *offset + pausedTo);
     // The ambiance alone: a quiet bed.
     EXPECT_LT(pause, -35);
     for (const char* clip : {"RudireStep", "DoorOpen", "BoxOpen"}) {
         SCOPED_TRACE(clip);
         const std::optional<double> t = FirstAlone(heard, clip, kRunSeconds);
         ASSERT_TRUE(t) << "no play of it on its own in the run";
-        const double level = wave->LoudestLevel(*t + kHeardFrom, *t + kHeardFor);
-        EXPECT_GT(level, pause + 10) << "at " << *t << " s";
+        const double level =
+            wave->LoudestLevel(*offset + *t + kHeardFrom, *offset + *t + kHeardFor);
+        EXPECT_GT(level, pause + 10)
+            << "at " << *t << " s of the trace, " << *offset << " s later in the file";
     }
 }
 

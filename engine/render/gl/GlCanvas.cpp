@@ -245,4 +245,27 @@ void GlCanvas::DrawRect(const Rect& r, const Color& color, const Space& space, G
     quads_.Draw(space.matrix, vertices, texture);
 }
 
+bool GlCanvas::CoversScreen(const Canvas& canvas, int width, int height) {
+    return Covers(canvas.gameObject(), ScreenSpace(width, height));
+}
+
+bool GlCanvas::Covers(const GameObject& object, const Space& parentSpace) {
+    if (!object.activeInHierarchy()) return false;
+    const Space space = Placed(object, parentSpace);
+    const auto* image = dynamic_cast<const Image*>(GraphicOf(object));
+    if (image && image->color.a >= 1 && !(image->sprite && image->sprite->texture)) {
+        // In clip space, where the screen runs from -1 to 1 both ways.
+        const Rect& r = image->rect;
+        const Vector4 a = space.matrix * Vector4(r.x, r.y, 0, 1);
+        const Vector4 b = space.matrix * Vector4(r.x + r.width, r.y + r.height, 0, 1);
+        if (std::min(a.x, b.x) <= -1 && std::max(a.x, b.x) >= 1 && std::min(a.y, b.y) <= -1 &&
+            std::max(a.y, b.y) >= 1)
+            return true;
+    }
+    for (const Transform* child : object.transform().children()) {
+        if (Covers(child->gameObject(), space)) return true;
+    }
+    return false;
+}
+
 }  // namespace engine

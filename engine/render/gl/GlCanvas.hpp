@@ -29,6 +29,10 @@ public:
     // that they read on bright and dark views alike, lighter while pressed.
     void DrawTouchControls(const std::vector<TouchShape>& shapes, int width, int height);
 
+    // Whether an opaque untextured image of the screen-space canvas covers all of a width x
+    // height screen, so that nothing drawn before the canvas shows.
+    static bool CoversScreen(const Canvas& canvas, int width, int height);
+
     // Whether the canvas draws on its own rather than as part of a canvas above it.
     static bool IsRoot(const Canvas& canvas);
 
@@ -43,6 +47,7 @@ private:
     // The 1280x720 pointer space stretched over width x height pixels.
     static Space ScreenSpace(int width, int height);
     static Space Placed(const GameObject& object, const Space& parent);
+    static bool Covers(const GameObject& object, const Space& parentSpace);
     void DrawTree(const GameObject& object, const Space& space);
     void DrawGraphic(const Graphic& graphic, const Space& space);
     void DrawText(const Text& text, const Space& space);

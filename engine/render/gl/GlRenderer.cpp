@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
+#include "engine/render/Frustum.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/gl/GlLights.hpp"
-#include "engine/render/gl/GlShaders.hpp"
 
 namespace engine {
 
@@ -41,56 +42,123 @@ bool Drawable(const Renderer& r) {
 }  // namespace
 
 GlRenderer::GlRenderer()
-    : program_(glsl::kSceneVertex, glsl::kSceneFragment), canvas_(quads_, assets_, text_) {}
+    : depthProgram_(glsl::kSceneVertex, glsl::kDepthFragment), canvas_(quads_, assets_, text_) {}
 
 void GlRenderer::Render(Scene& scene, int width, int height, int qualityLevel,
                         const std::vector<TouchShape>& touchControls) {
     const GlQuality quality = QualityFor(qualityLevel);
-    frame_.Resize(width, height);
-    picture_.Resize(static_cast<int>(std::lround(width * quality.resolutionScale)),
-                    static_cast<int>(std::lround(height * quality.resolutionScale)));
-    DrawMirrors(scene, quality);
-    if (const Camera* main = Camera::main()) {
-        DrawCamera(scene, *main, picture_, quality.maxLights);
+    stats_ = {};
+    width_ = width;
+    height_ = height;
+    const Camera* main = ScreenCovered(scene, width, height) ? nullptr : Camera::main();
+    if (main) {
+        DrawMain(scene, *main, quality);
     } else {
-        picture_.Bind();
+        BindWindow();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer());
-    glBlitFramebuffer(0, 0, picture_.width(), picture_.height(), 0, 0, width, height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     DrawScreenCanvases(scene, touchControls);
-    Present(width, height);
     text_.EndFrame();
     assets_.Collect();
     ++frameNumber_;
 }
 
-void GlRenderer::DrawMirrors(Scene& scene, const GlQuality& quality) {
-    const bool refresh = frameNumber_ % quality.mirrorInterval == 0;
+GlRenderer::Surface GlRenderer::Of(const GlTarget& target) {
+    return {target.framebuffer(), target.texture(), target.width(), target.height()};
+}
+
+void GlRenderer::BindWindow() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+}
+
+// At full resolution straight into the window; scaled down, into the picture and then stretched
+// over the window.
+void GlRenderer::DrawMain(Scene& scene, const Camera& main, const GlQuality& quality) {
+    const bool scaled = quality.resolutionScale != 1;
+    if (scaled) {
+        picture_.Resize(static_cast<int>(std::lround(width_ * quality.resolutionScale)),
+                        static_cast<int>(std::lround(height_ * quality.resolutionScale)));
+    }
+    const Shot shot = Aim(scene, main, scaled ? Of(picture_) : Surface{0, 0, width_, height_});
+    DrawMirrors(scene, shot, quality);
+    Draw(scene, shot, quality.maxLights);
+    if (!scaled) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, picture_.width(), picture_.height(), 0, 0, width_, height_,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
+bool GlRenderer::ScreenCovered(Scene& scene, int width, int height) {
+    for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+        if (canvas->enabled() && canvas->renderMode == Canvas::RenderMode::ScreenSpace &&
+            GlCanvas::IsRoot(*canvas) && GlCanvas::CoversScreen(*canvas, width, height))
+            return true;
+    }
+    return false;
+}
+
+// Only the mirrors in sight of the main camera, or of a mirror in sight, are drawn; one seen in
+// another first. One that was not drawn when due is drawn as soon as it is seen again.
+void GlRenderer::DrawMirrors(Scene& scene, const Shot& main, const GlQuality& quality) {
+    std::vector<const Camera*> unseen;
     for (const Camera* camera : scene.FindObjectsOfType<Camera>()) {
-        if (!camera->enabled() || !camera->targetTexture) continue;
-        GlTarget& target = assets_.Target(camera->targetTexture);
+        if (camera->enabled() && camera->targetTexture) unseen.push_back(camera);
+    }
+    // From the main camera outward: the mirrors it sees, then those that they see.
+    std::deque<Shot> shots;
+    const Shot* seeing = &main;
+    for (size_t next = 0;; seeing = &shots[next++]) {
+        for (auto camera = unseen.begin(); camera != unseen.end();) {
+            if (!Shows(seeing->items, *(*camera)->targetTexture)) {
+                ++camera;
+                continue;
+            }
+            shots.push_back(Aim(scene, **camera, Of(assets_.Target((*camera)->targetTexture))));
+            camera = unseen.erase(camera);
+        }
+        if (next == shots.size()) break;
+    }
+    const bool refresh = frameNumber_ % quality.mirrorInterval == 0;
+    if (refresh) {
+        for (const Camera* camera : unseen)
+            assets_.Target(camera->targetTexture).drawn = false;
+    }
+    for (auto shot = shots.rbegin(); shot != shots.rend(); ++shot) {
+        GlTarget& target = assets_.Target(shot->camera->targetTexture);
         if (!refresh && target.drawn) continue;
-        DrawCamera(scene, *camera, target, quality.maxLights);
+        Draw(scene, *shot, quality.maxLights);
         target.drawn = true;
     }
 }
 
-void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& target,
-                            int maxLights) {
-    target.Bind();
-    drawingInto_ = target.texture();
-    const Color& bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+bool GlRenderer::Shows(const std::vector<Item>& items, const Texture& texture) {
+    return std::any_of(items.begin(), items.end(), [&](const Item& item) {
+        return item.renderer->sharedMaterial()->mainTexture.get() == &texture;
+    });
+}
+
+GlRenderer::Shot GlRenderer::Aim(Scene& scene, const Camera& camera, const Surface& surface) {
+    const float aspect = static_cast<float>(surface.width) / static_cast<float>(surface.height);
     const Transform& eye = camera.transform();
     const View view{camera.projectionMatrix(aspect) * camera.worldToCameraMatrix(), eye.position(),
                     eye.right(), eye.up()};
-    std::vector<Item> items = CollectItems(scene, view.eye);
+    return {&camera, surface, view, CollectItems(scene, view)};
+}
+
+void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
+    const Surface& surface = shot.surface;
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    glViewport(0, 0, surface.width, surface.height);
+    drawingInto_ = surface.texture;
+    const Color& bg = shot.camera->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++stats_.cameras;
+    stats_.items += static_cast<int>(shot.items.size());
+    std::vector<Item> items = shot.items;
     // Opaque first, nearest first so that hidden fragments fail the depth test before they are
     // lit; then what shows through, farthest first.
     auto transparent = [](const Item& i) { return i.renderer->sharedMaterial()->transparent; };
@@ -101,10 +169,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& 
     std::stable_sort(split, items.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     const std::vector<Light*> lights = scene.FindObjectsOfType<Light>();
-    program_.Use();
-    program_.Set("uViewProjection", view.viewProjection);
-    program_.Set("uAmbient", kAmbient);
-    program_.Set("uTexture", 0);
+    viewProjection_ = shot.view.viewProjection;
+    program_ = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -115,6 +181,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& 
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
+    DrawDepth(items.begin(), split);
     for (auto it = items.begin(); it != items.end(); ++it) {
         if (it == split) {
             glEnable(GL_BLEND);
@@ -128,18 +195,20 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const GlTarget& 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawParticles(scene, view);
-    DrawWorldCanvases(scene, view);
+    DrawParticles(scene, shot.view);
+    DrawWorldCanvases(scene, shot.view);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
-std::vector<GlRenderer::Item> GlRenderer::CollectItems(Scene& scene, const Vector3& eye) {
+std::vector<GlRenderer::Item> GlRenderer::CollectItems(Scene& scene, const View& view) {
+    const Frustum frustum(view.viewProjection);
     std::vector<Item> items;
     auto add = [&](const Renderer& r, const GlMesh* mesh, const Mesh& asset) {
         const Matrix4 model = r.transform().localToWorldMatrix();
         const Bounds box = WorldBounds(asset.bounds, model);
-        items.push_back({&r, mesh, model, box, glm::length(box.center - eye)});
+        if (!frustum.Intersects(box)) return;
+        items.push_back({&r, mesh, model, box, glm::length(box.center - view.eye)});
     };
     for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
         if (Drawable(*r) && r->sharedMesh) add(*r, &assets_.Mesh(r->sharedMesh), *r->sharedMesh);
@@ -158,18 +227,36 @@ void GlRenderer::DrawItem(const Item& item, const std::vector<Light*>& lights, i
     const Material& m = *item.renderer->sharedMaterial();
     const bool lit = m.shader != "unlit";
     SetLights(lit ? SelectLights(lights, item.worldBox, maxLights) : std::vector<const Light*>{});
-    program_.Set("uModel", item.model);
-    program_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-    program_.Set("uColor", m.color);
-    program_.Set("uEmission", m.emission);
-    program_.Set("uLit", lit ? 1 : 0);
+    program_->Set("uModel", item.model);
+    program_->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    program_->Set("uColor", m.color);
+    program_->Set("uEmission", m.emission);
+    program_->Set("uLit", lit ? 1 : 0);
     GlTextureRef tex = m.mainTexture ? assets_.Texture(m.mainTexture) : GlTextureRef{};
     // A mirror's camera may see its own mirror: GL cannot read the picture it is drawing.
     if (tex.id == drawingInto_) tex = {};
-    program_.Set("uTextured", tex.id ? 1 : 0);
-    program_.Set("uFlipV", tex.bottomUp ? 0 : 1);
+    program_->Set("uTextured", tex.id ? 1 : 0);
+    program_->Set("uFlipV", tex.bottomUp ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex.id);
+    DrawMesh(item);
+}
+
+// The opaque meshes' depth alone, so that each pixel is then lit once, for the surface that
+// shows: the lit pass draws a fragment only where it is as near as the nearest.
+void GlRenderer::DrawDepth(std::vector<Item>::const_iterator begin,
+                           std::vector<Item>::const_iterator end) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    depthProgram_.Use();
+    depthProgram_.Set("uViewProjection", viewProjection_);
+    for (auto it = begin; it != end; ++it) {
+        depthProgram_.Set("uModel", it->model);
+        DrawMesh(*it);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderer::DrawMesh(const Item& item) {
     const GlMesh* mesh = item.mesh;
     if (!mesh) {
         const auto& skinned = static_cast<const SkinnedMeshRenderer&>(*item.renderer);
@@ -181,14 +268,29 @@ void GlRenderer::DrawItem(const Item& item, const std::vector<Light*>& lights, i
     glBindVertexArray(0);
 }
 
+void GlRenderer::UseProgram(size_t lightCount) {
+    std::unique_ptr<GlProgram>& program = programs_.at(lightCount);
+    if (!program) {
+        program = std::make_unique<GlProgram>(glsl::kSceneVertex,
+                                              glsl::SceneFragment(static_cast<int>(lightCount)));
+    }
+    if (program.get() == program_) return;
+    program_ = program.get();
+    program_->Use();
+    program_->Set("uViewProjection", viewProjection_);
+    program_->Set("uAmbient", kAmbient);
+    program_->Set("uTexture", 0);
+}
+
 void GlRenderer::SetLights(const std::vector<const Light*>& lights) {
-    const LightUniforms u = Pack(lights);
-    const auto count = static_cast<GLsizei>(std::min<size_t>(lights.size(), glsl::kMaxLights));
-    program_.Set("uLightCount", static_cast<int>(count));
+    const size_t count = std::min<size_t>(lights.size(), glsl::kMaxLights);
+    UseProgram(count);
     if (!count) return;
-    glUniform4fv(program_.Location("uLightPosition"), count, &u.position[0].x);
-    glUniform4fv(program_.Location("uLightDirection"), count, &u.direction[0].x);
-    glUniform4fv(program_.Location("uLightColor"), count, &u.color[0].x);
+    const LightUniforms u = Pack(lights);
+    const auto n = static_cast<GLsizei>(count);
+    glUniform4fv(program_->Location("uLightPosition"), n, &u.position[0].x);
+    glUniform4fv(program_->Location("uLightDirection"), n, &u.direction[0].x);
+    glUniform4fv(program_->Location("uLightColor"), n, &u.color[0].x);
 }
 
 // Each particle a disc facing the camera.
@@ -217,33 +319,25 @@ void GlRenderer::DrawWorldCanvases(Scene& scene, const View& view) {
 }
 
 void GlRenderer::DrawScreenCanvases(Scene& scene, const std::vector<TouchShape>& touchControls) {
-    frame_.Bind();
+    BindWindow();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
         if (canvas->enabled() && canvas->renderMode == Canvas::RenderMode::ScreenSpace &&
             GlCanvas::IsRoot(*canvas))
-            canvas_.DrawScreen(*canvas, frame_.width(), frame_.height());
+            canvas_.DrawScreen(*canvas, width_, height_);
     }
-    canvas_.DrawTouchControls(touchControls, frame_.width(), frame_.height());
+    canvas_.DrawTouchControls(touchControls, width_, height_);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::Present(int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 std::vector<unsigned char> GlRenderer::ReadPixels() const {
-    const int w = frame_.width(), h = frame_.height();
+    const int w = width_, h = height_;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL reads bottom row first.
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h / 2; ++y)

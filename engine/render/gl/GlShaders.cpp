@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlShaders.hpp"
 
+#include <string>
+
 namespace engine::glsl {
 
 const std::string_view kSceneVertex = R"(#version 330 core
@@ -12,6 +14,8 @@ uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+// The depth pass and the lit pass must place each vertex exactly alike.
+invariant gl_Position;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -23,12 +27,13 @@ void main() {
 
 // Light w components: position.w is the type (0 point, 1 spot, 2 directional), direction.w the
 // cosine of the spot's half angle, colour.w the range. Colours come premultiplied by intensity.
-const std::string_view kSceneFragment = R"(#version 330 core
-const int kMaxLights = 8;
+// LIGHT_COUNT, defined before this text, fixes the loop's length: Mesa's software renderer runs a
+// loop of uniform length to its array's end on every fragment.
+const std::string_view kSceneFragment = R"(
+const int kMaxLights = LIGHT_COUNT > 0 ? LIGHT_COUNT : 1;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
 uniform vec4 uLightDirection[kMaxLights];
 uniform vec4 uLightColor[kMaxLights];
@@ -48,7 +53,7 @@ float Falloff(float distance, float range) {
 
 vec3 Lighting(vec3 n) {
     vec3 total = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 toLight;
         float amount = 1.0;
         if (uLightPosition[i].w > 1.5) {
@@ -78,6 +83,15 @@ void main() {
     vec3 rgb = uLit ? vec3(1.0) - exp(-base.rgb * Lighting(n)) : base.rgb;
     fragColor = vec4(rgb + uEmission.rgb, base.a);
 }
+)";
+
+std::string SceneFragment(int lightCount) {
+    return "#version 330 core\n#define LIGHT_COUNT " + std::to_string(lightCount) + "\n" +
+           std::string(kSceneFragment);
+}
+
+const std::string_view kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const std::string_view kFlatVertex = R"(#version 330 core

@@ -14,8 +14,6 @@ public:
 
     // Reallocates only when the size changes.
     void Resize(int width, int height);
-    // Binds it for drawing, with the viewport over all of it.
-    void Bind() const;
 
     GLuint framebuffer() const { return framebuffer_; }
     GLuint texture() const { return texture_; }

@@ -249,6 +249,32 @@ TEST_F(GlRender, QualityLevelsLimitTheLightsPerObjectLive) {
     EXPECT_FLOAT_EQ(Draw().Brightness(kCentre), best);
 }
 
+// Every light count up to the most an object takes has its own program: each lamp added to the
+// wall shows, and one past the most changes nothing.
+TEST_F(GlRender, EveryLightCountLightsTheWallWithAllItsLamps) {
+    std::vector<engine::Light*> lamps;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        AddWall(s, MakeMaterial(Color::White()));
+        for (int i = 0; i <= engine::glsl::kMaxLights; ++i) {
+            engine::Light& lamp =
+                AddLight(s, {-2.0f + 0.5f * i, 1, 1}, engine::Light::Type::Point, 5);
+            lamp.intensity = 0.1f;
+            lamp.SetEnabled(false);
+            lamps.push_back(&lamp);
+        }
+    });
+    float previous = Draw().Brightness(kCentre);
+    for (int count = 1; count <= engine::glsl::kMaxLights; ++count) {
+        lamps[static_cast<size_t>(count - 1)]->SetEnabled(true);
+        const float lit = Draw().Brightness(kCentre);
+        EXPECT_GT(lit, previous + 0.005f) << count << " lamps";
+        previous = lit;
+    }
+    lamps.back()->SetEnabled(true);
+    EXPECT_FLOAT_EQ(Draw().Brightness(kCentre), previous) << "one lamp past the most";
+}
+
 // A cheaper level draws the 3D picture smaller and scales it up, so a hard edge blurs; the
 // canvas over it stays sharp.
 TEST_F(GlRender, CheaperLevelsScaleThePictureButNotTheCanvas) {
@@ -302,15 +328,65 @@ TEST_F(GlRender, BlendShapesMoveTheVerticesAsDrawn) {
 }
 
 // A plane facing the main camera, showing a texture.
-engine::MaterialPtr AddScreen(Scene& s, engine::TexturePtr texture) {
-    GameObject& go = AddObject(s, "Screen", {0, 1, 0});
+GameObject& AddScreen(Scene& s, engine::TexturePtr texture, const Vector3& at = {0, 1, 0}) {
+    GameObject& go = AddObject(s, "Screen", at);
     go.transform().localRotation = engine::Euler(-90, 0, 0);
     auto& r = go.AddComponent<engine::MeshRenderer>();
     r.sharedMesh = engine::Mesh::Plane({2, 2});
     engine::MaterialPtr m = MakeMaterial(Color::White(), "unlit");
     m->mainTexture = std::move(texture);
     r.sharedMaterials = {m};
-    return m;
+    return go;
+}
+
+// Only what reaches into the camera's view is drawn: behind it, beside it, past its far plane.
+TEST_F(GlRender, ACameraDrawsOnlyWhatLiesInItsView) {
+    engine::MeshRenderer* ahead = nullptr;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        ahead = &AddBox(s, {0, 1, 0}, {1, 1, 1}, MakeMaterial(kGreen, "unlit"));
+        AddBox(s, {0, 1, -8}, {1, 1, 1}, MakeMaterial(kBlue, "unlit"));
+        AddBox(s, {30, 1, -3}, {1, 1, 1}, MakeMaterial(kBlue, "unlit"));
+        AddBox(s, {0, 1, 300}, {1, 1, 1}, MakeMaterial(kBlue, "unlit"));
+    });
+    EXPECT_TRUE(Near(Draw().At(640, 360), kGreen));
+    EXPECT_EQ(renderer_->lastFrame().cameras, 1);
+    EXPECT_EQ(renderer_->lastFrame().items, 1);
+    ahead->transform().localPosition = {-3, 1, 0};
+    Draw();
+    EXPECT_EQ(renderer_->lastFrame().items, 1) << "half in view at the left edge";
+}
+
+engine::TexturePtr MirrorTexture() {
+    auto mirror = std::make_shared<engine::Texture>();
+    mirror->width = mirror->height = 64;
+    mirror->renderTarget = true;
+    return mirror;
+}
+
+// A mirror's camera draws only while its surface is in sight, of the main camera or of a mirror
+// in sight; one that missed its refresh out of sight is drawn the frame it comes into view.
+TEST_F(GlRender, MirrorCamerasDrawOnlyWhileTheirMirrorIsInSight) {
+    engine::TexturePtr near = MirrorTexture(), far = MirrorTexture();
+    GameObject* nearSurface = nullptr;
+    sim_.Build([&](Scene& s) {
+        AddCamera(s, {0, 1, -4});
+        // Behind the main camera to begin with.
+        nearSurface = &AddScreen(s, near, {0, 1, -10});
+        // The near mirror's camera sees the far mirror, whose camera sees the box.
+        AddCamera(s, {50, 1, -4}, "Untagged").targetTexture = near;
+        AddScreen(s, far, {50, 1, 0});
+        AddCamera(s, {100, 1, -4}, "Untagged").targetTexture = far;
+        AddBox(s, {100, 1, 0}, {4, 4, 1}, MakeMaterial(kGreen, "unlit"));
+    });
+    sim_.engine.SetQualityLevel(0);
+    Draw();
+    EXPECT_EQ(renderer_->lastFrame().cameras, 1) << "both mirrors out of sight";
+    nearSurface->transform().localPosition = {0, 1, 0};
+    EXPECT_TRUE(Near(Draw().At(640, 360), kGreen));
+    EXPECT_EQ(renderer_->lastFrame().cameras, 3) << "the near mirror, and the far one in it";
+    Draw();
+    EXPECT_EQ(renderer_->lastFrame().cameras, 1) << "the cheapest level's mirrors wait";
 }
 
 // The mirror's camera sees a box far off to the side; the cheapest level redraws it every
@@ -441,6 +517,41 @@ TEST_F(GlRenderCanvas, FadeImageCoversThePictureByItsAlpha) {
     EXPECT_NEAR(Draw().Brightness(kCentre), 0.5f, 0.03f);
     fade.color.a = 0;
     EXPECT_NEAR(Draw().Brightness(kCentre), 1, 0.01f);
+}
+
+// Under an opaque image over the whole screen no camera draws; one that leaves a pixel of the
+// picture showing lets it draw.
+TEST_F(GlRenderCanvas, NoCameraDrawsUnderAnOpaqueImageOverTheWholeScreen) {
+    GameObject& canvas = BuildCanvas();
+    GameObject& panel = sim_.scene().CreateObject("Panel", &canvas.transform());
+    auto& fade = AddWidget<engine::Image>(panel, kWholeScreen, Color::Black());
+    EXPECT_LT(Draw().Brightness(kWholeScreen), 0.01f);
+    EXPECT_EQ(renderer_->lastFrame().cameras, 0) << "a child of the canvas's child";
+    struct Case {
+        const char* what;
+        Rect rect;
+        float alpha;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"see-through", kWholeScreen, 0.99f, false},
+        {"a column short", {0, 0, 1279, 720}, 1, false},
+        {"a row short", {0, 1, 1280, 719}, 1, false},
+        {"past every edge", {-10, -10, 1300, 740}, 1, true},
+    };
+    for (const Case& c : cases) {
+        fade.rect = c.rect;
+        fade.color.a = c.alpha;
+        Draw();
+        EXPECT_EQ(renderer_->lastFrame().cameras, c.covered ? 0 : 1) << c.what;
+    }
+    fade.SetEnabled(false);
+    Draw();
+    EXPECT_EQ(renderer_->lastFrame().cameras, 1) << "switched off";
+    fade.SetEnabled(true);
+    panel.SetActive(false);
+    EXPECT_NEAR(Draw().Brightness(kCentre), 1, 0.01f);
+    EXPECT_EQ(renderer_->lastFrame().cameras, 1) << "hidden";
 }
 
 TEST_F(GlRenderCanvas, LaterSiblingsDrawOnTopAndHiddenWidgetsNotAtAll) {
