@@ -266,7 +266,8 @@ Buffer NightRoom() {
             Shape(NoiseBed(Pass::Band, 450, 1.2f, 42), Wobble(0.5f, 0.8f, 1 / kLoopSeconds)), 0.6f);
     b = Mix(std::move(b), Repeat(Knock(2600, 0.005f, 43), {{0.5f, 0.3f}, {2.5f, 0.3f}}));
     b = Mix(std::move(b), Repeat(Knock(2000, 0.005f, 44), {{1.5f, 0.3f}, {3.5f, 0.3f}}));
-    return Normalize(std::move(b), 0.5f);
+    // A bed under everything else: the quietest footstep stands well out of it.
+    return Normalize(std::move(b), 0.056f);
 }
 
 // A low drone beating once a loop over a rumble and a slow draught.
@@ -278,7 +279,7 @@ Buffer DarkDrone() {
     b = Mix(Normalize(std::move(b), 1), NoiseBed(Pass::Low, 90, 0.8f, 51), 0.6f);
     b = Mix(std::move(b),
             Shape(NoiseBed(Pass::Band, 300, 2, 52), Wobble(0.5f, 0.9f, 1 / kLoopSeconds)), 0.3f);
-    return Normalize(std::move(b), 0.55f);
+    return Normalize(std::move(b), 0.1f);
 }
 
 struct Recipe {
@@ -314,8 +315,9 @@ const Recipe kRecipes[] = {
     {"IntroNoises2", &TrackPlayerScript::IntroNoises2,
      [] {
          const Buffer knocks =
-             Repeat(Knock(600, 0.01f, 9), {{0.1f, 1}, {0.35f, 0.6f}, {0.6f, 0.8f}});
-         return OneShot(Mix(Rustle(0.8f, 10), knocks, 1.2f), 0.8f);
+             Repeat(Knock(600, 0.05f, 9), {{0.1f, 1}, {0.35f, 0.6f}, {0.6f, 0.8f}});
+         // Full knocks: the intro also plays it at a tenth, from far off.
+         return OneShot(Mix(Rustle(0.8f, 10), knocks, 1.2f), 1);
      }},
     {"IntroNoises3", &TrackPlayerScript::IntroNoises3,
      [] {
@@ -324,7 +326,10 @@ const Recipe kRecipes[] = {
          return OneShot(Filter(b, Pass::Low, 1200, 0.7f), 0.95f);
      }},
     {"RudireStep", &TrackPlayerScript::RudireStep,
-     [] { return OneShot(Mix(Thud(95, 0.035f, 12), Knock(1800, 0.004f, 13), 0.2f), 0.7f); }},
+     [] {
+         // The heel's click carries the step on small speakers, which lose the thud.
+         return OneShot(Mix(Thud(95, 0.035f, 12), Knock(1800, 0.006f, 13), 0.45f), 1);
+     }},
     {"Menuing", &TrackPlayerScript::Menuing,
      [] { return OneShot(Chime(880, 0.03f, kBeep), 0.6f); }},
     {"Menuing2", &TrackPlayerScript::Menuing2,

@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/House.hpp"
 #include "engine/physics/CharacterBody.hpp"
+#include "engine/platform/TouchButton.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -49,9 +51,10 @@ protected:
 
     // The next frame drawn, kept under the name if it has one; only shots are drawn, so the
     // night runs at headless speed between.
-    Picture Shoot(const std::string& name = {}) {
-        sim.engine.render = [this](engine::Scene& s) {
-            pictures_->Render(s, sim.engine.qualityLevel());
+    Picture Shoot(const std::string& name = {},
+                  const std::vector<engine::TouchShape>& touchControls = {}) {
+        sim.engine.render = [&](engine::Scene& s) {
+            pictures_->Render(s, sim.engine.qualityLevel(), touchControls);
         };
         Step();
         sim.engine.render = nullptr;
@@ -97,6 +100,24 @@ TEST_F(GlNightShots, EachMomentShowsWhatTheGameReports) {
     EXPECT_FALSE(DC().DialogActive);
     EXPECT_GT(hallway.Brightness(kWholeScreen), 0.1f) << "blank hallway";
     EXPECT_GT(intro.Difference(hallway, kLinePanel), 0.05f) << "the box's region as in play";
+
+    // The touch controls over the same view, as a touch screen shows them once touched: each
+    // stands out of the walls and floor behind it.
+    engine::TouchControls touch;
+    touch.SetAspect(1280.0f / 720.0f);
+    touch.FingerDown(1, {0.7f, 0.3f});
+    touch.FingerUp(1);
+    engine::TouchButton::OfferAll(sim.engine.scene(), touch);
+    const std::vector<engine::TouchShape> controls = touch.Shapes();
+    const Picture touched = Shoot("touch", controls);
+    for (const engine::TouchShape& shape : controls) {
+        const Rect r{shape.rect.x * 1280, shape.rect.y * 720, shape.rect.width * 1280,
+                     shape.rect.height * 720};
+        // The middle half of the shape, and the skip, which play does not offer.
+        const Rect middle{r.x + r.width / 4, r.y + r.height / 4, r.width / 2, r.height / 2};
+        EXPECT_GT(touched.Difference(hallway, middle), 0.15f) << static_cast<int>(shape.role);
+        EXPECT_NE(shape.role, engine::TouchRole::Skip);
+    }
 
     // A guest room: dark as she steps in, lit once its trigger area has her.
     RoomScript& room = *Puzzle().AllRooms.at(kRoom);

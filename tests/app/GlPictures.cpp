@@ -38,8 +38,9 @@ GlPictures::GlPictures(std::string& why) {
     }
 }
 
-void GlPictures::Render(engine::Scene& scene, int qualityLevel) {
-    renderer_->Render(scene, width_, height_, qualityLevel);
+void GlPictures::Render(engine::Scene& scene, int qualityLevel,
+                        const std::vector<engine::TouchShape>& touchControls) {
+    renderer_->Render(scene, width_, height_, qualityLevel, touchControls);
 }
 
 Picture GlPictures::Take(const std::string& name) const {

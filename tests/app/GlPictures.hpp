@@ -34,7 +34,8 @@ public:
     bool open() const { return window_ != nullptr; }
     bool saving() const { return !out_.empty(); }
 
-    void Render(engine::Scene& scene, int qualityLevel);
+    void Render(engine::Scene& scene, int qualityLevel,
+                const std::vector<engine::TouchShape>& touchControls = {});
     // The last frame rendered, kept under the name if it has one.
     Picture Take(const std::string& name = {}) const;
     // The scene as it stands, drawn now.
