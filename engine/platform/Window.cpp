@@ -33,7 +33,11 @@ CursorGrab GrabFor(CursorLockMode mode, bool focused) {
 }
 
 Window::Window(const WindowConfig& config) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot start the video system");
+    if (videoLeftUp_) {
+        videoLeftUp_ = false;
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail("cannot start the video system");
+    }
     RequestCoreContext();
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.width, config.height,
@@ -63,11 +67,16 @@ Window::~Window() {
 }
 
 bool Window::DisplayAvailable() {
+    if (videoLeftUp_) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
     const bool visible = name != "offscreen" && name != "dummy";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (visible) {
+        videoLeftUp_ = true;
+    } else {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     return visible;
 }
 

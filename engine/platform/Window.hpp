@@ -53,7 +53,8 @@ public:
     SDL_Window* handle() const { return window_; }
     // Whether a window would show on a display: SDL falls back to drivers that draw nowhere
     // visible (fine for screenshots, not for playing) when there is none. Asked before opening,
-    // so a run without a display loads no GL driver.
+    // so a run without a display loads no GL driver. Where there is one, the video system stays
+    // up for the window that follows, which then need not connect to the display again.
     static bool DisplayAvailable();
 
     void SwapBuffers();
@@ -61,6 +62,9 @@ public:
 private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void ApplyGrab();
+
+    // The video system DisplayAvailable left up, which the next window takes over.
+    static inline bool videoLeftUp_ = false;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

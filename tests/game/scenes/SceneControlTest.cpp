@@ -15,9 +15,10 @@
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/ClosetDoorScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire::test {
 namespace {
@@ -61,15 +62,8 @@ private:
 // The shipped hub with its director replaced by the stand-in, and optionally a puzzle.
 class SceneControlTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousDataPath_ = engine::Application::persistentDataPath();
-        engine::Application::SetPersistentDataPath(folder_.path());
-        engine::Advertisement::ResetRequests();
-    }
-    void TearDown() override {
-        engine::Application::SetPersistentDataPath(previousDataPath_);
-        engine::Advertisement::ResetRequests();
-    }
+    void SetUp() override { engine::Advertisement::ResetRequests(); }
+    void TearDown() override { engine::Advertisement::ResetRequests(); }
 
     void Build(bool withPuzzle) {
         sim.Build([this, withPuzzle](engine::Scene& s) {
@@ -110,15 +104,12 @@ protected:
     MainControl& hub() const { return *MainControl::MCtrl; }
     DialogControl& dc() const { return *hub().DC; }
 
+    TestDataFolder data_;
     Sim sim;
     DirectorWithIntro* director = nullptr;
     StandInPuzzle* puzzle = nullptr;
     GiftScript* gift = nullptr;
     ClosetDoorScript* closet = nullptr;
-
-private:
-    TempFolder folder_;
-    std::string previousDataPath_;
 };
 
 TEST_F(SceneControlTest, StartRegistersAndFindsTheCloset) {
@@ -257,14 +248,14 @@ TEST_F(SceneControlTest, FrontDoorSwingsOpenOnlyOnceTold) {
     sim.RunSeconds(1);
     EXPECT_NEAR(door.eulerAngles().y, 0, 1e-4);
     director->DoorOpen = true;
-    const engine::Quaternion open = engine::Euler({0, 216.5f, 0});
+    const engine::Quaternion open = engine::Euler({0, house::kFrontDoorOpenYaw, 0});
     const engine::Quaternion first = engine::Nlerp(door.rotation(), open, 0.8f * 0.02f);
     // Frames and physics steps differ in length: wait for the first step.
     ASSERT_TRUE(
         sim.RunUntil([&] { return engine::Angle(door.rotation(), engine::kIdentity) > 0; }, 3));
     EXPECT_LT(engine::Angle(door.rotation(), first), 1e-3f);
     sim.RunSeconds(20);
-    EXPECT_NEAR(door.eulerAngles().y, 216.5f, 0.5f);
+    EXPECT_NEAR(door.eulerAngles().y, house::kFrontDoorOpenYaw, 0.5f);
 }
 
 }  // namespace
