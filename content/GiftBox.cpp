@@ -29,9 +29,10 @@ constexpr Vector3 kNoteOffset{0, 0.15f, 0.1f};
 constexpr float kNoteTilt = -35.521f;
 constexpr float kCardThickness = 0.01f;
 constexpr float kCardMargin = 0.02f;
-// Leaning further back in the box until it opens, when it rises behind the note.
+// Its pivot on its top edge, where the note's first line is: leaning further back in the box
+// until it opens, when it rises behind the note.
 constexpr float kCardLeaning = -60;
-constexpr Vector3 kCardInTheBox{0, 0.25f, 0};
+constexpr Vector3 kCardInTheBox{0, 0.45f, -0.3f};
 
 // The card just behind the note's text, under all of it with a margin.
 Vector3 CardSize() {
@@ -40,8 +41,8 @@ Vector3 CardSize() {
 }
 // The note's text runs from its origin to the left and up by its rect, as it faces the player.
 Vector3 CardOpened() {
-    const float middle = -(kNoteRect.y + kNoteRect.height / 2) * kWorldTextScale;
-    return kNoteOffset + engine::Euler(kNoteTilt, 0, 0) * Vector3(0, middle, -kCardThickness);
+    const float top = -kNoteRect.y * kWorldTextScale + kCardMargin;
+    return kNoteOffset + engine::Euler(kNoteTilt, 0, 0) * Vector3(0, top, -kCardThickness);
 }
 
 class GiftAnimation final : public engine::AnimationSet {
@@ -106,7 +107,7 @@ GameObject& BuildPresentTemplate(engine::Scene& scene) {
     // Child 3: the note card, down in the box until it opens.
     GameObject& noteCard = AddPart(gift, "NoteCard", kCardInTheBox);
     noteCard.transform().SetLocalEulerAngles({kCardLeaning, 0, 0});
-    AddShape(noteCard, "Card", engine::Mesh::Box(CardSize()), {0, 0, 0}, card);
+    AddShape(noteCard, "Card", engine::Mesh::Box(CardSize()), {0, -CardSize().y / 2, 0}, card);
     // Child 4: the front panel, hinged at the bottom edge.
     GameObject& front = AddPart(gift, "Front", {0, 0, kWidth / 2});
     AddShape(front, "Panel", engine::Mesh::Box({kWidth, kHeight, kWall}), {0, kHeight / 2, 0},

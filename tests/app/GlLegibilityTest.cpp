@@ -222,6 +222,11 @@ protected:
         return text;
     }
 
+    // The middle of the card the note is written on, its part's one shape.
+    static engine::Vector3 CardMiddle(const GiftScript& gift) {
+        return gift.NoteTransform->GetChild(0)->position();
+    }
+
     static engine::Vector3 BelowTheNote(const GiftScript& gift) {
         const engine::Transform& note = gift.NoteTxt->transform();
         return note.position() - note.up() * kBelowTheNote;
@@ -270,7 +275,7 @@ TEST_F(GlLegibility, TheFirstNoteReadsAsTheStandingPlayerSeesIt) {
           std::tuple{"note-2400x1080", static_cast<int>(kWideScreen.x),
                      static_cast<int>(kWideScreen.y)}}) {
         const std::string read =
-            Read(name, width, height, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
+            Read(name, width, height, CardMiddle(gift), kNoteSize, Ink::DarkOnAPage);
         EXPECT_NE(Letters(read).find(words), std::string::npos)
             << name << " reads:\n"
             << read << "\nexpected the words of:\n"
@@ -288,7 +293,7 @@ TEST_F(GlLegibility, TheFirstRoomNoteReadsWithItsHurryLine) {
     const std::string words = Letters(Words(gift.NoteTxt->text));
     StandBefore(gift.transform(), kBeforeTheGift, BelowTheNote(gift));
     const std::string read =
-        Read("room-note", 1280, 720, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
+        Read("room-note", 1280, 720, CardMiddle(gift), kNoteSize, Ink::DarkOnAPage);
     EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
                                                             << read << "\nexpected the words of:\n"
                                                             << gift.NoteTxt->text;
@@ -304,7 +309,7 @@ TEST_F(GlLegibility, ANoteReadsByCandleLightAfterLightsOut) {
     const std::string words = Letters(Words(gift.NoteTxt->text));
     StandBefore(gift.transform(), kBeforeTheGift, BelowTheNote(gift));
     const std::string read =
-        Read("candle-note", 1280, 720, gift.NoteTransform->position(), kNoteSize, Ink::DarkOnAPage);
+        Read("candle-note", 1280, 720, CardMiddle(gift), kNoteSize, Ink::DarkOnAPage);
     EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
                                                             << read << "\nexpected the words of:\n"
                                                             << gift.NoteTxt->text;
