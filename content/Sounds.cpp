@@ -1,9 +1,9 @@
 #include "content/Sounds.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <initializer_list>
 #include <memory>
 #include <numbers>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Random.hpp"
+#include "engine/core/SideBySide.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
 namespace rudire::content {
@@ -23,6 +24,8 @@ using Buffer = std::vector<float>;
 using Curve = std::function<float(float)>;
 
 constexpr float kRate = static_cast<float>(kSoundRate);
+// Start-up makes the sounds on this many threads at most; the machine is seldom ours alone.
+constexpr unsigned kSynthThreads = 4;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 size_t Samples(float seconds) {
@@ -365,19 +368,19 @@ const Recipe kRecipes[] = {
 
 }  // namespace
 
-// The recipes share nothing, so they are made side by side; the samples are the same whatever
-// the threads' order.
+// The recipes share nothing, so a few threads make them side by side; the samples are the same
+// whatever order they finish in.
 SoundBank MakeSounds() {
-    std::vector<std::future<Buffer>> made;
-    for (const Recipe& recipe : kRecipes)
-        made.push_back(std::async(std::launch::async, recipe.make));
+    constexpr size_t kCount = std::size(kRecipes);
+    std::array<Buffer, kCount> made;
+    engine::SideBySide(kCount, kSynthThreads, [&made](size_t i) { made[i] = kRecipes[i].make(); });
     SoundBank bank;
-    for (size_t i = 0; i < made.size(); ++i) {
+    for (size_t i = 0; i < kCount; ++i) {
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = kRecipes[i].name;
         clip->sampleRate = kSoundRate;
         clip->channels = 1;
-        clip->samples = made[i].get();
+        clip->samples = std::move(made[i]);
         bank.emplace(kRecipes[i].name, std::move(clip));
     }
     return bank;
