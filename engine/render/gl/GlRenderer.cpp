@@ -204,21 +204,26 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
 std::vector<GlRenderer::Item> GlRenderer::CollectItems(Scene& scene, const View& view) {
     const Frustum frustum(view.viewProjection);
     std::vector<Item> items;
-    auto add = [&](const Renderer& r, const GlMesh* mesh, const Mesh& asset) {
+    auto add = [&](const Renderer& r, const GlMesh* mesh, const Bounds& bounds) {
         const Matrix4 model = r.transform().localToWorldMatrix();
-        const Bounds box = WorldBounds(asset.bounds, model);
+        const Bounds box = WorldBounds(bounds, model);
         if (!frustum.Intersects(box)) return;
         items.push_back({&r, mesh, model, box, glm::length(box.center - view.eye)});
     };
     for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
-        if (Drawable(*r) && r->sharedMesh) add(*r, &assets_.Mesh(r->sharedMesh), *r->sharedMesh);
+        if (Drawable(*r) && r->sharedMesh)
+            add(*r, &assets_.Mesh(r->sharedMesh), r->sharedMesh->bounds);
     }
     for (const SkinnedMeshRenderer* r : scene.FindObjectsOfType<SkinnedMeshRenderer>()) {
         if (!Drawable(*r) || !r->sharedMesh()) continue;
         const MeshPtr& mesh = r->sharedMesh();
         // Blend-shaped vertices go to a stream buffer that each draw refills: they are
         // uploaded when drawn.
-        add(*r, mesh->blendShapeCount() ? nullptr : &assets_.Mesh(mesh), *mesh);
+        if (mesh->blendShapeCount()) {
+            add(*r, nullptr, mesh->ReachBounds());
+        } else {
+            add(*r, &assets_.Mesh(mesh), mesh->bounds);
+        }
     }
     return items;
 }

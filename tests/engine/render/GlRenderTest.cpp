@@ -309,6 +309,8 @@ TEST_F(GlRender, TransparentMaterialsShowWhatIsBehind) {
     EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red()));
 }
 
+// A blend shape that takes the box out of view, and one that brings it in from outside: a mesh is
+// culled by where its vertices can reach, not where they rest.
 TEST_F(GlRender, BlendShapesMoveTheVerticesAsDrawn) {
     engine::SkinnedMeshRenderer* bow = nullptr;
     sim_.Build([&](Scene& s) {
@@ -318,12 +320,19 @@ TEST_F(GlRender, BlendShapesMoveTheVerticesAsDrawn) {
         mesh->AddBlendShape("Away", [](const engine::MeshVertex&) {
             return engine::BlendShapeDelta{{20, 0, 0}, {0, 0, 0}};
         });
+        mesh->AddBlendShape("Back", [](const engine::MeshVertex&) {
+            return engine::BlendShapeDelta{{-20, 0, 0}, {0, 0, 0}};
+        });
         bow->SetSharedMesh(mesh);
         bow->sharedMaterials = {MakeMaterial(Color::Red(), "unlit")};
     });
     EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red()));
     bow->SetBlendShapeWeight(0, 100);
     EXPECT_TRUE(Near(Draw().At(640, 360), Color::Black()));
+    bow->SetBlendShapeWeight(0, 0);
+    bow->SetBlendShapeWeight(1, 100);
+    bow->transform().localPosition = {20, 1, 0};
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red())) << "resting out of view";
 }
 
 // A plane facing the main camera, showing a texture.
