@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/gl/GlLights.hpp"
+#include "engine/render/gl/GlZoneView.hpp"
 
 namespace engine {
 
@@ -203,11 +204,12 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
 
 std::vector<GlRenderer::Item> GlRenderer::CollectItems(Scene& scene, const View& view) {
     const Frustum frustum(view.viewProjection);
+    const GlZoneView zones(scene, view.viewProjection, view.eye);
     std::vector<Item> items;
     auto add = [&](const Renderer& r, const GlMesh* mesh, const Bounds& bounds) {
         const Matrix4 model = r.transform().localToWorldMatrix();
         const Bounds box = WorldBounds(bounds, model);
-        if (!frustum.Intersects(box)) return;
+        if (!frustum.Intersects(box) || !zones.MaySee(box)) return;
         items.push_back({&r, mesh, model, box, glm::length(box.center - view.eye)});
     };
     for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
