@@ -83,7 +83,7 @@ std::optional<Vector3> PlayButtonCentre(const engine::Scene& scene) {
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, AutoplayPlan plan, std::ostream& out)
-    : engine_(engine), plan_(plan), out_(out) {}
+    : engine_(engine), plan_(plan), out_(out), night_(Night()) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -93,7 +93,6 @@ void Autoplay::Poll(engine::InputSystem& input) {
 }
 
 void Autoplay::Think() {
-    ++phaseFrames_;
     if (cooldown_ > 0) --cooldown_;
     if (WatchReload()) return;
     if (!hub_) {
@@ -103,35 +102,7 @@ void Autoplay::Think() {
     }
     if (!hub_->DC) return;
     WatchNight();
-    switch (phase_) {
-        case Phase::Title:
-            return ClickPlay();
-        case Phase::Intro:
-            return SkipIntro();
-        case Phase::ReadNote:
-            return ReadNote();
-        case Phase::Choose:
-            return Choose();
-        case Phase::Walk:
-            return Walk();
-        case Phase::Door:
-            return OpenDoor();
-        case Phase::Aim:
-            return AimAndClick();
-        case Phase::Opening:
-            return WatchOpening();
-        case Phase::Wait:
-            Stand();
-            if (hub_->Cutscene) Midnight();
-            return;
-        case Phase::Closing:
-            return AdvanceLines();
-    }
-}
-
-void Autoplay::SetPhase(Phase phase) {
-    phase_ = phase;
-    phaseFrames_ = 0;
+    night_.Resume();
 }
 
 void Autoplay::Milestone(std::string_view what) {
@@ -140,10 +111,11 @@ void Autoplay::Milestone(std::string_view what) {
     out_ << frame << what << '\n';
 }
 
-void Autoplay::Fail(std::string reason) {
+Halt Autoplay::Fail(std::string reason) {
     Milestone("giving up: " + reason);
     failure_ = std::move(reason);
     Stand();
+    return {};
 }
 
 bool Autoplay::WatchReload() {
@@ -163,19 +135,17 @@ void Autoplay::WatchNight() {
         lightsOut_ = true;
         Milestone("lights out at " + clock_);
     }
-    const bool playing = phase_ != Phase::Title && phase_ != Phase::Intro &&
-                         phase_ != Phase::Wait && phase_ != Phase::Closing;
-    if (playing && hub_->Cutscene && clock_.starts_with(kMidnight)) Midnight();
-    if (phase_ == Phase::Closing && hub_->Cutscene && !gameOverSeen_) {
-        gameOverSeen_ = true;
-        Milestone(outcome_ == Outcome::Ending ? "ending" : "game over");
+    // Midnight cuts the hunt short wherever she stands.
+    if (hunting_ && hub_->Cutscene && clock_.starts_with(kMidnight)) {
+        Midnight();
+        night_ = WatchTheEnd();
     }
 }
 
 void Autoplay::Midnight() {
     Milestone("midnight: the intruder comes");
     outcome_ = Outcome::TimeOver;
-    SetPhase(Phase::Closing);
+    hunting_ = false;
 }
 
 // Lets the running cutscene go on once the line shown has been typed out.
@@ -197,103 +167,149 @@ void Autoplay::AdvanceLines() {
     }
 }
 
-void Autoplay::ClickPlay() {
-    const DialogControl& dc = *hub_->DC;
-    const bool menu = dc.MainMenuOptions && dc.MainMenuOptions->activeInHierarchy();
-    if (!menu) {
-        if (!hub_->ShowTitle) {
-            Milestone("title: Play");
-            SetPhase(Phase::Intro);
+// The night as she plays it: the title, the intro, the gifts, then the end as it comes.
+BotRoutine<> Autoplay::Night() {
+    co_await ClickPlay();
+    co_await NextFrame{};
+    co_await SitThroughIntro();
+    hunting_ = true;
+    co_await Hunt(TakeOver());
+    hunting_ = false;
+    // With no end of her own making, she waits for the clock's.
+    if (!outcome_) co_await WaitForMidnight();
+    co_await NextFrame{};
+    co_await WatchTheEnd();
+}
+
+BotRoutine<> Autoplay::ClickPlay() {
+    for (;;) {
+        const DialogControl& dc = *hub_->DC;
+        const bool menu = dc.MainMenuOptions && dc.MainMenuOptions->activeInHierarchy();
+        if (!menu && !hub_->ShowTitle) break;
+        if (menu && cooldown_ == 0) {
+            if (const auto play = PlayButtonCentre(engine_.scene())) {
+                keys_.Click({play->x, play->y});
+                cooldown_ = kPressGap;
+            }
         }
-        return;
+        co_await NextFrame{};
     }
-    if (cooldown_ > 0) return;
-    const auto play = PlayButtonCentre(engine_.scene());
-    if (!play) return;
-    keys_.Click({play->x, play->y});
-    cooldown_ = kPressGap;
+    Milestone("title: Play");
 }
 
-void Autoplay::SkipIntro() {
-    const DialogControl& dc = *hub_->DC;
-    const bool prompt = dc.xToSkipTxt && dc.xToSkipTxt->color.a > kVisible;
-    if (plan_.skipIntro && prompt && cooldown_ == 0) {
-        Tap(KeyCode::X);
-        cooldown_ = kPressGap;
-        Milestone("intro: X to skip");
+// Lets the intro play, or skips it when asked, until she is handed the controls.
+BotRoutine<> Autoplay::SitThroughIntro() {
+    for (;;) {
+        const DialogControl& dc = *hub_->DC;
+        const bool prompt = dc.xToSkipTxt && dc.xToSkipTxt->color.a > kVisible;
+        if (plan_.skipIntro && prompt && cooldown_ == 0) {
+            Tap(KeyCode::X);
+            cooldown_ = kPressGap;
+            Milestone("intro: X to skip");
+        }
+        AdvanceLines();
+        if (hub_->PlayerControl && !hub_->Cutscene && !hub_->ShowTitle && hub_->ActiveController)
+            co_return;
+        co_await NextFrame{};
     }
-    AdvanceLines();
-    if (hub_->PlayerControl && !hub_->Cutscene && !hub_->ShowTitle && hub_->ActiveController)
-        TakeOver();
 }
 
-void Autoplay::TakeOver() {
+// Her eyes and legs; returns the first gift, which lies open before her.
+engine::Ref<GameObject> Autoplay::TakeOver() {
     Milestone("hand-back at " + clock_);
     eyes_ = std::make_unique<BotEyes>(engine_.scene());
     const auto* body = hub_->ActiveController->GetComponent<engine::CharacterBody>();
     legs_ = body ? std::make_unique<BotLegs>(engine_.scene(), body->radius, body->height)
                  : std::make_unique<BotLegs>(engine_.scene());
     eyes_->Survey();
-    // The first gift lies open before her.
-    lastGift_ = eyes_->GiftNear(CurrentPose().position);
-    SetPhase(Phase::ReadNote);
+    return eyes_->GiftNear(CurrentPose().position);
 }
 
-void Autoplay::ReadNote() {
-    const auto note = lastGift_ ? eyes_->NoteOver(*lastGift_) : std::nullopt;
-    if (!note) {
-        if (phaseFrames_ > kNoteWait) Fail("no note shows over the gift just opened");
-        return;
+// Note after note, to the gift or the closet it points to; ends once the closet or a wrong gift
+// is open, or when the time-over night has had its gifts.
+BotRoutine<> Autoplay::Hunt(engine::Ref<GameObject> gift) {
+    for (;;) {
+        co_await NextFrame{};
+        co_await ReadNote(gift);
+        co_await NextFrame{};
+        eyes_->Survey();
+        if (plan_.outcome == Outcome::TimeOver && giftsOpened_ == plan_.giftsBeforeWaiting)
+            co_return;
+        const engine::Ref<GameObject> target = co_await Choose();
+        co_await Fetch(target);
+        co_await NextFrame{};
+        const bool opened = co_await WatchOpening(target);
+        if (!opened) co_return;
+        ++giftsOpened_;
+        gift = target;
+    }
+}
+
+BotRoutine<> Autoplay::ReadNote(engine::Ref<GameObject> gift) {
+    auto note = NoteOver(gift);
+    for (int frames = 1; !note; ++frames) {
+        if (frames > kNoteWait) co_await Fail("no note shows over the gift just opened");
+        co_await NextFrame{};
+        note = NoteOver(gift);
     }
     const auto hint = note->find(kClosingNote) != std::string::npos ? std::string(kClosingNote)
                                                                     : QuotedHint(*note);
-    if (!hint) return Fail("the note holds no hint: " + *note);
+    if (!hint) co_await Fail("the note holds no hint: " + *note);
     hint_ = *hint;
     const std::string which =
         giftsOpened_ == 0 ? "first note" : "gift " + std::to_string(giftsOpened_);
     Milestone(which + " at " + clock_ + ": \"" + hint_ + "\"");
-    SetPhase(Phase::Choose);
 }
 
-void Autoplay::Choose() {
-    eyes_->Survey();
-    if (plan_.outcome == Outcome::TimeOver && giftsOpened_ == plan_.giftsBeforeWaiting) {
-        Milestone("waiting for midnight at " + clock_);
-        Stand();
-        return SetPhase(Phase::Wait);
-    }
+// The closet after the closing note, else the closed gift in the room the hint names.
+BotRoutine<engine::Ref<GameObject>> Autoplay::Choose() {
     if (hint_ == kClosingNote) {
         GameObject* closet = eyes_->Closet();
-        if (!closet) return Fail("no closet in the house");
-        return Head(*closet);
+        if (!closet) co_await Fail("no closet in the house");
+        co_return closet;
     }
     const auto oddity = OddityOfHint(hint_);
-    if (!oddity) return Fail("no oddity answers the hint \"" + hint_ + "\"");
-    const int room = ChooseRoom(*oddity);
-    if (room < 0) return;
+    if (!oddity) co_await Fail("no oddity answers the hint \"" + hint_ + "\"");
+    const auto right = eyes_->RoomShowing(*oddity);
+    if (!right) co_await Fail("no room shows what \"" + hint_ + "\" names");
+    const int room = RoomToOpen(*right);
+    if (room < 0) co_await Fail("no wrong gift left to open");
     GameObject* gift = eyes_->ClosedGiftIn(room);
-    if (!gift) return Fail("no closed gift in room " + std::to_string(room + 1));
-    Head(*gift);
+    if (!gift) co_await Fail("no closed gift in room " + std::to_string(room + 1));
+    co_return gift;
 }
 
-int Autoplay::ChooseRoom(Oddity oddity) {
-    const auto right = eyes_->RoomShowing(oddity);
-    if (!right) {
-        Fail("no room shows what \"" + hint_ + "\" names");
-        return -1;
-    }
+// The right room, but on the caught night, when its gift comes, any other with a gift still
+// closed; -1 when there is none.
+int Autoplay::RoomToOpen(int right) const {
     const bool wrongOnPurpose =
         plan_.outcome == Outcome::Caught && giftsOpened_ + 1 == plan_.wrongGift;
-    if (!wrongOnPurpose) return *right;
+    if (!wrongOnPurpose) return right;
     for (int r = 0; r < eyes_->roomCount(); ++r)
-        if (r != *right && eyes_->ClosedGiftIn(r)) return r;
-    Fail("no wrong gift left to open");
+        if (r != right && eyes_->ClosedGiftIn(r)) return r;
     return -1;
+}
+
+// Walks to the target and clicks it, stepping closer while it stays out of reach; ends in the
+// frame the click is taken.
+BotRoutine<> Autoplay::Fetch(engine::Ref<GameObject> target) {
+    for (;;) {
+        Head(*target);
+        co_await NextFrame{};
+        co_await WalkTo(target);
+        for (;;) {
+            co_await NextFrame{};
+            const bool clicked = co_await AimAndClick(target);
+            if (!clicked) break;
+            co_await NextFrame{};
+            const bool taken = co_await ClickTaken();
+            if (taken) co_return;
+        }
+    }
 }
 
 // Plans the way to the gift, or to the floor before the closet's leaf on her side.
 void Autoplay::Head(GameObject& target) {
-    target_ = target;
     const Vector3 from = CurrentPose().position;
     Vector3 goal = target.transform().position();
     if (hint_ == kClosingNote) {
@@ -305,7 +321,6 @@ void Autoplay::Head(GameObject& target) {
     }
     if (hint_ != kClosingNote) goal = StandPointFor(target).value_or(goal);
     legs_->Plan(from, goal);
-    SetPhase(Phase::Walk);
 }
 
 // The place near the gift with the shortest way from here from which the gift can be seen, or
@@ -346,89 +361,44 @@ float Autoplay::Reach() const {
     return hint_ == kClosingNote ? kClosetReach : kGiftReach;
 }
 
-void Autoplay::Walk() {
-    const Pose pose = CurrentPose();
-    // Near is not enough through a wall: the way there must be as short.
-    const float near = FlatDistance(pose.position, target_->transform().position());
-    if ((near < Reach() && legs_->Remaining(pose.position) < Reach()) || legs_->arrived()) {
-        Stand();
-        return SetPhase(Phase::Aim);
-    }
-    if (phaseFrames_ > kWalkPatience) return Fail("lost on the way to " + target_->name);
-    if (const auto door = cooldown_ == 0 ? legs_->DoorAhead(pose) : std::nullopt)
-        return GoThroughDoor(*door, Phase::Walk);
-    Apply(legs_->Walk(pose, Sensitivity()));
-}
-
-void Autoplay::OpenDoor() {
-    if (clickedDoor_) {
-        Stand();
-        if (phaseFrames_ < kDoorSwingFrames) return;
-        clickedDoor_ = false;
-        cooldown_ = kDoorSwingFrames;
-        return SetPhase(afterDoor_);
-    }
-    const Aim aim = AimAt(CurrentPose(), doorPoint_, Sensitivity());
-    Apply(aim.controls);
-    if (!(aim.onTarget && DotRed()) && phaseFrames_ < kAimPatience) return;
-    Tap(KeyCode::Mouse0);
-    clickedDoor_ = true;
-    phaseFrames_ = 0;
-}
-
-void Autoplay::GoThroughDoor(const Vector3& point, Phase then) {
-    // Level with her eyes: the leaf is as tall as the doorway, and she may stand close.
-    doorPoint_ = {point.x, CurrentPose().eye.y, point.z};
-    afterDoor_ = then;
-    Stand();
-    SetPhase(Phase::Door);
-}
-
-void Autoplay::AimAndClick() {
-    const Pose pose = CurrentPose();
-    // A closed door between her and the gift opens first.
-    if (const auto door = cooldown_ == 0 ? DoorInSight(pose, AimPoint(*target_)) : std::nullopt)
-        return GoThroughDoor(*door, Phase::Aim);
-    const Aim aim = AimAt(pose, AimPoint(*target_), Sensitivity());
-    Apply(aim.controls);
-    // Her view cannot tip down without end: a red dot over the gift will do.
-    if ((aim.onTarget || LooksAt(pose, *target_)) && DotRed()) {
-        Stand();
-        Tap(KeyCode::Mouse0);
-        return SetPhase(Phase::Opening);
-    }
-    // Out of reach after all: a step closer.
-    if (phaseFrames_ > kAimPatience) Head(*target_);
-}
-
-void Autoplay::WatchOpening() {
-    Stand();
-    if (!clickTaken_) {
-        if (!hub_->PlayerControl) {
-            clickTaken_ = true;
-        } else if (phaseFrames_ > kClickPatience) {
-            SetPhase(Phase::Aim);
+// Follows the planned way, opening the doors across it, until she stands by the target.
+BotRoutine<> Autoplay::WalkTo(engine::Ref<GameObject> target) {
+    for (int frames = 1;; ++frames) {
+        const Pose pose = CurrentPose();
+        // Near is not enough through a wall: the way there must be as short.
+        const float near = FlatDistance(pose.position, target->transform().position());
+        if ((near < Reach() && legs_->Remaining(pose.position) < Reach()) || legs_->arrived()) {
+            Stand();
+            co_return;
         }
-        return;
+        if (frames > kWalkPatience) co_await Fail("lost on the way to " + target->name);
+        if (const auto door = cooldown_ == 0 ? legs_->DoorAhead(pose) : std::nullopt) {
+            co_await OpenDoor(*door);
+            frames = 0;
+        } else {
+            Apply(legs_->Walk(pose, Sensitivity()));
+        }
+        co_await NextFrame{};
     }
-    if (hint_ == kClosingNote) {
-        clickTaken_ = false;
-        Milestone("closet at " + clock_);
-        outcome_ = Outcome::Ending;
-        return SetPhase(Phase::Closing);
+}
+
+// Clicks the door's leaf where it was seen and lets it swing out of the way.
+BotRoutine<> Autoplay::OpenDoor(Vector3 point) {
+    // Level with her eyes: the leaf is as tall as the doorway, and she may stand close.
+    const Vector3 leaf{point.x, CurrentPose().eye.y, point.z};
+    Stand();
+    for (int frames = 1;; ++frames) {
+        co_await NextFrame{};
+        const Aim aim = AimAt(CurrentPose(), leaf, Sensitivity());
+        Apply(aim.controls);
+        if ((aim.onTarget && DotRed()) || frames >= kAimPatience) break;
     }
-    const auto note = eyes_->NoteOver(*target_);
-    if (note && *note == kWrongNote) {
-        clickTaken_ = false;
-        Milestone("wrong gift at " + clock_ + ": \"" + std::string(kWrongNote) + "\"");
-        outcome_ = Outcome::Caught;
-        return SetPhase(Phase::Closing);
+    Tap(KeyCode::Mouse0);
+    for (int frames = 0; frames < kDoorSwingFrames; ++frames) {
+        co_await NextFrame{};
+        Stand();
     }
-    if (!hub_->PlayerControl || hub_->Cutscene) return;
-    clickTaken_ = false;
-    ++giftsOpened_;
-    lastGift_ = target_;
-    SetPhase(Phase::ReadNote);
+    cooldown_ = kDoorSwingFrames;
 }
 
 std::optional<Vector3> Autoplay::DoorInSight(const Pose& pose, const Vector3& point) const {
@@ -439,6 +409,88 @@ std::optional<Vector3> Autoplay::DoorInSight(const Pose& pose, const Vector3& po
         return std::nullopt;
     if (!hit.collider->gameObject().GetComponent<DoorScript>()) return std::nullopt;
     return hit.point;
+}
+
+// Turns her view onto the target, a closed door in the way opened first, and clicks once the dot
+// is red over it; false when it will not come under the dot from where she stands.
+BotRoutine<bool> Autoplay::AimAndClick(engine::Ref<GameObject> target) {
+    for (int frames = 1;; ++frames) {
+        const Pose pose = CurrentPose();
+        if (const auto door =
+                cooldown_ == 0 ? DoorInSight(pose, AimPoint(*target)) : std::nullopt) {
+            co_await OpenDoor(*door);
+            frames = 0;
+        } else {
+            const Aim aim = AimAt(pose, AimPoint(*target), Sensitivity());
+            Apply(aim.controls);
+            // Her view cannot tip down without end: a red dot over the gift will do.
+            if ((aim.onTarget || LooksAt(pose, *target)) && DotRed()) {
+                Stand();
+                Tap(KeyCode::Mouse0);
+                co_return true;
+            }
+            if (frames > kAimPatience) co_return false;
+        }
+        co_await NextFrame{};
+    }
+}
+
+// A click that took hands her controls away; one that missed leaves them with her.
+BotRoutine<bool> Autoplay::ClickTaken() {
+    for (int frames = 1;; ++frames) {
+        Stand();
+        if (!hub_->PlayerControl) co_return true;
+        if (frames > kClickPatience) co_return false;
+        co_await NextFrame{};
+    }
+}
+
+// Stands by while what she clicked opens: the closet begins the ending, a wrong gift the caught
+// game over; true once a right gift has given her the controls back.
+BotRoutine<bool> Autoplay::WatchOpening(engine::Ref<GameObject> target) {
+    for (;;) {
+        Stand();
+        if (hint_ == kClosingNote) {
+            Milestone("closet at " + clock_);
+            outcome_ = Outcome::Ending;
+            co_return false;
+        }
+        const auto note = eyes_->NoteOver(*target);
+        if (note && *note == kWrongNote) {
+            Milestone("wrong gift at " + clock_ + ": \"" + std::string(kWrongNote) + "\"");
+            outcome_ = Outcome::Caught;
+            co_return false;
+        }
+        if (hub_->PlayerControl && !hub_->Cutscene) co_return true;
+        co_await NextFrame{};
+    }
+}
+
+BotRoutine<> Autoplay::WaitForMidnight() {
+    Milestone("waiting for midnight at " + clock_);
+    Stand();
+    do {
+        co_await NextFrame{};
+        Stand();
+    } while (!hub_->Cutscene);
+    Midnight();
+}
+
+// The ending or a game over plays: each line read to its end, then clicked on.
+BotRoutine<> Autoplay::WatchTheEnd() {
+    bool begun = false;
+    for (;;) {
+        if (hub_->Cutscene && !begun) {
+            begun = true;
+            Milestone(outcome_ == Outcome::Ending ? "ending" : "game over");
+        }
+        AdvanceLines();
+        co_await NextFrame{};
+    }
+}
+
+std::optional<std::string> Autoplay::NoteOver(const engine::Ref<GameObject>& gift) const {
+    return gift ? eyes_->NoteOver(*gift) : std::nullopt;
 }
 
 bool Autoplay::LooksAt(const Pose& pose, const GameObject& target) const {

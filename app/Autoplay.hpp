@@ -10,6 +10,7 @@
 #include "app/BotEyes.hpp"
 #include "app/BotLegs.hpp"
 #include "app/BotOutcome.hpp"
+#include "app/BotRoutine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Object.hpp"
 
@@ -53,35 +54,40 @@ public:
     const std::string& clock() const { return clock_; }
 
 private:
-    enum class Phase { Title, Intro, ReadNote, Choose, Walk, Door, Aim, Opening, Wait, Closing };
-
     void Think();
-    void SetPhase(Phase phase);
-    float Reach() const;
-    std::optional<engine::Vector3> StandPointFor(const engine::GameObject& target);
-    bool InSight(const engine::Vector3& eye, const engine::Vector3& point,
-                 const engine::GameObject& target) const;
     void Milestone(std::string_view what);
-    void Fail(std::string reason);
+    // Gives up on the night: says why and lets go of the controls; awaited, the routine stops.
+    Halt Fail(std::string reason);
     bool WatchReload();
     void WatchNight();
     void Midnight();
     void AdvanceLines();
 
-    void ClickPlay();
-    void SkipIntro();
-    void TakeOver();
-    void ReadNote();
-    void Choose();
+    BotRoutine<> Night();
+    BotRoutine<> ClickPlay();
+    BotRoutine<> SitThroughIntro();
+    engine::Ref<engine::GameObject> TakeOver();
+    BotRoutine<> Hunt(engine::Ref<engine::GameObject> gift);
+    BotRoutine<> ReadNote(engine::Ref<engine::GameObject> gift);
+    BotRoutine<engine::Ref<engine::GameObject>> Choose();
+    int RoomToOpen(int right) const;
+    BotRoutine<> Fetch(engine::Ref<engine::GameObject> target);
     void Head(engine::GameObject& target);
-    void Walk();
-    void GoThroughDoor(const engine::Vector3& point, Phase then);
-    void OpenDoor();
+    std::optional<engine::Vector3> StandPointFor(const engine::GameObject& target);
+    bool InSight(const engine::Vector3& eye, const engine::Vector3& point,
+                 const engine::GameObject& target) const;
+    float Reach() const;
+    BotRoutine<> WalkTo(engine::Ref<engine::GameObject> target);
+    BotRoutine<> OpenDoor(engine::Vector3 point);
     std::optional<engine::Vector3> DoorInSight(const Pose& pose,
                                                const engine::Vector3& point) const;
-    void AimAndClick();
-    void WatchOpening();
+    BotRoutine<bool> AimAndClick(engine::Ref<engine::GameObject> target);
+    BotRoutine<bool> ClickTaken();
+    BotRoutine<bool> WatchOpening(engine::Ref<engine::GameObject> target);
+    BotRoutine<> WaitForMidnight();
+    BotRoutine<> WatchTheEnd();
 
+    std::optional<std::string> NoteOver(const engine::Ref<engine::GameObject>& gift) const;
     bool LooksAt(const Pose& pose, const engine::GameObject& target) const;
     Pose CurrentPose() const;
     float Sensitivity() const;
@@ -89,36 +95,31 @@ private:
     void Stand();
     void Tap(engine::KeyCode key);
     bool DotRed() const;
-    int ChooseRoom(Oddity oddity);
 
     engine::Engine& engine_;
     AutoplayPlan plan_;
     std::ostream& out_;
     engine::ScriptedInput keys_;
-    Phase phase_ = Phase::Title;
-    Phase afterDoor_ = Phase::Walk;
     engine::Ref<MainControl> hub_;
     std::unique_ptr<BotEyes> eyes_;
     std::unique_ptr<BotLegs> legs_;
-    engine::Ref<engine::GameObject> target_;
-    engine::Ref<engine::GameObject> lastGift_;
-    engine::Vector3 doorPoint_{0, 0, 0};
     std::string hint_;
     std::string clock_;
     std::string lastLine_;
     std::string failure_;
     std::optional<Outcome> outcome_;
     int giftsOpened_ = 0;
-    int phaseFrames_ = 0;
     int lineFrames_ = 0;
+    // Frames until a finger may press again.
     int cooldown_ = 0;
     bool running_ = false;
-    bool clickedDoor_ = false;
-    bool clickTaken_ = false;
     bool lightsOut_ = false;
-    bool gameOverSeen_ = false;
+    // Between the hand-back and her waiting or the night's end, midnight cuts her short.
+    bool hunting_ = false;
     bool inNight_ = false;
     bool reloaded_ = false;
+    // Last: it goes first, while what its frames point at is still there.
+    BotRoutine<> night_;
 };
 
 // Writes the last line (outcome, clock, frames, wall time) and, when the night did not end as

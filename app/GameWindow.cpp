@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/Screenshot.hpp"
 #include "engine/core/Application.hpp"
@@ -50,8 +51,9 @@ void GameWindow::Attach(engine::Engine& engine) {
             scene, window_.drawableWidth(), window_.drawableHeight(), engine.qualityLevel(),
             devices_ ? devices_->touchControls().Shapes() : std::vector<engine::TouchShape>{});
     };
-    // A screenshot shows what the input script did, whatever the desk's mouse does meanwhile.
-    if (screenshotFrame_) return;
+    // A screenshot or a replay shows what the script or the bot did, whatever the desk's mouse
+    // does meanwhile.
+    if (!options_.screenshot.empty() || !options_.input.empty() || options_.autoplay) return;
     devices_ = std::make_unique<engine::SdlInput>(engine.input());
     devices_->OpenGamepads();
     int width = 0, height = 0;
@@ -65,12 +67,26 @@ float GameWindow::BeginFrame(engine::Engine& engine) {
     if (window_.closeRequested()) engine::Application::Quit();
     window_.Apply(engine.fullScreen, engine.input().lockState);
     const auto fixed = static_cast<float>(options_.frameTime);
-    if (screenshotFrame_) return fixed;
+    if (FixedStep(options_)) {
+        // A screenshot is due as soon as the frames can get there.
+        if (options_.screenshot.empty()) KeepPace(fixed);
+        return fixed;
+    }
     const Clock::time_point now = Clock::now();
     const float elapsed =
         lastFrame_ ? std::chrono::duration<float>(now - *lastFrame_).count() : fixed;
     lastFrame_ = now;
     return std::clamp(elapsed, 0.0f, kLongestFrame);
+}
+
+// A fixed-step run that someone watches or plays keeps to the wall clock, whatever the display's
+// rate: each frame waits for its time, and a run that fell behind starts afresh rather than
+// rushing to catch up.
+void GameWindow::KeepPace(float frameTime) {
+    const Clock::time_point now = Clock::now();
+    if (!due_ || now - *due_ > std::chrono::duration<float>(kLongestFrame)) due_ = now;
+    std::this_thread::sleep_until(*due_);
+    *due_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(frameTime));
 }
 
 bool GameWindow::EndFrame(long frame) {

@@ -1,6 +1,7 @@
 #pragma once
-// The windowed run: the engine drawn into a window at the display's pace, or at the fixed frame
-// time while a screenshot is due so that the shot shows a reproducible frame.
+// The windowed run: the engine drawn into a window at the wall clock's pace, stepped by the time
+// each frame took, or by the fixed frame time for a screenshot, a replay, the bot or a recording,
+// so that each is the same every time.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -38,6 +39,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    void KeepPace(float frameTime);
     void TakeScreenshot();
 
     Options options_;
@@ -46,6 +48,8 @@ private:
     std::unique_ptr<engine::SdlInput> devices_;
     std::optional<long> screenshotFrame_;
     std::optional<Clock::time_point> lastFrame_;
+    // When the next fixed-step frame is due.
+    std::optional<Clock::time_point> due_;
     bool taken_ = false;
     bool failed_ = false;
 };

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
+#include "app/Options.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/Files.hpp"
 
 namespace rudire::app {
 
@@ -19,6 +21,20 @@ std::string Format(double v) {
     std::ostringstream out;
     out << v;
     return out.str();
+}
+
+// The shortest text that reads back as the same float.
+std::string Shortest(float v) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, end);
+}
+
+template <class T>
+bool Parse(const std::string& word, T& value) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc{} && ptr == end;
 }
 
 class LineReader {
@@ -45,11 +61,17 @@ public:
     double Number(std::string_view what) {
         const std::string& word = Word(what);
         double value = 0;
-        const char* end = word.data() + word.size();
-        auto [ptr, ec] = std::from_chars(word.data(), end, value);
-        if (ec != std::errc{} || ptr != end || !std::isfinite(value)) {
+        if (!Parse(word, value) || !std::isfinite(value)) {
             Fail("bad number '" + word + "' for " + std::string(what));
         }
+        return value;
+    }
+
+    // The number just read, as the float nearest its text rather than rounded twice through a
+    // double, so that a recorded value comes back exactly.
+    float LastAsFloat() const {
+        float value = 0;
+        Parse(words_[next_ - 1], value);
         return value;
     }
 
@@ -64,10 +86,14 @@ private:
     size_t next_ = 0;
 };
 
+constexpr std::pair<std::string_view, InputVerb> kVerbs[] = {
+    {"down", InputVerb::Down}, {"up", InputVerb::Up},           {"tap", InputVerb::Tap},
+    {"axis", InputVerb::Axis}, {"pointer", InputVerb::Pointer}, {"click", InputVerb::Click}};
+
+// The script's axis names, in the order of engine::Axis.
+constexpr std::string_view kAxisNames[] = {"Horizontal", "Vertical", "MouseX", "MouseY"};
+
 InputVerb Verb(LineReader& line) {
-    static const std::pair<std::string_view, InputVerb> kVerbs[] = {
-        {"down", InputVerb::Down}, {"up", InputVerb::Up},           {"tap", InputVerb::Tap},
-        {"axis", InputVerb::Axis}, {"pointer", InputVerb::Pointer}, {"click", InputVerb::Click}};
     const std::string& word = line.Word("verb");
     for (const auto& [name, verb] : kVerbs)
         if (name == word) return verb;
@@ -93,13 +119,27 @@ float Coordinate(LineReader& line, std::string_view what, float size) {
     if (v < 0 || v > size) {
         line.Fail(std::string(what) + " " + Format(v) + " is off the 1280x720 screen");
     }
-    return static_cast<float>(v);
+    return line.LastAsFloat();
+}
+
+float AxisValue(LineReader& line, engine::Axis axis) {
+    const double v = line.Number("axis value");
+    const double limit = AxisLimit(axis);
+    if (std::abs(v) > limit) {
+        line.Fail("axis value " + Format(v) + " is out of range: -" + Format(limit) + " to " +
+                  Format(limit));
+    }
+    return line.LastAsFloat();
 }
 
 InputEvent ReadEvent(LineReader& line) {
     InputEvent event;
     event.time = line.Number("seconds");
     if (event.time < 0) line.Fail("time must not be negative");
+    if (event.time > kMaxSeconds) {
+        line.Fail("time " + Format(event.time) + " is past the longest run, " +
+                  Format(kMaxSeconds) + " seconds");
+    }
     event.verb = Verb(line);
     switch (event.verb) {
         case InputVerb::Down:
@@ -109,7 +149,7 @@ InputEvent ReadEvent(LineReader& line) {
             break;
         case InputVerb::Axis:
             event.axis = AxisName(line);
-            event.value = static_cast<float>(line.Number("axis value"));
+            event.value = AxisValue(line, event.axis);
             break;
         case InputVerb::Pointer:
             event.pointer.x = Coordinate(line, "x", engine::kPointerWidth);
@@ -123,6 +163,11 @@ InputEvent ReadEvent(LineReader& line) {
 }
 
 }  // namespace
+
+double AxisLimit(engine::Axis axis) {
+    const bool look = axis == engine::Axis::MouseX || axis == engine::Axis::MouseY;
+    return look ? kMaxLookAxis : kMaxMoveAxis;
+}
 
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view source) {
     std::vector<InputEvent> events;
@@ -142,11 +187,35 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view
 }
 
 std::vector<InputEvent> LoadInputScript(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw InputScriptError("cannot read the input script " + path.string());
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str(), path.string());
+    std::string error;
+    const auto bytes = engine::Files::ReadAll(path, kMaxScriptBytes, error);
+    if (!bytes)
+        throw InputScriptError("cannot read the input script " + path.string() + ": " + error);
+    return ParseInputScript(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+        path.string());
+}
+
+std::string FormatInputEvent(const InputEvent& event) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.6f", event.time);
+    std::string line = std::string(time) + " ";
+    for (const auto& [name, verb] : kVerbs)
+        if (verb == event.verb) line += name;
+    switch (event.verb) {
+        case InputVerb::Down:
+        case InputVerb::Up:
+        case InputVerb::Tap:
+            return line + " " + std::string(engine::KeyName(event.key));
+        case InputVerb::Axis:
+            return line + " " + std::string(kAxisNames[static_cast<size_t>(event.axis)]) + " " +
+                   Shortest(event.value);
+        case InputVerb::Pointer:
+            return line + " " + Shortest(event.pointer.x) + " " + Shortest(event.pointer.y);
+        case InputVerb::Click:
+            break;
+    }
+    return line;
 }
 
 InputScript::InputScript(std::vector<InputEvent> events) : events_(std::move(events)) {}

@@ -13,6 +13,12 @@
 
 namespace rudire::app {
 
+// What a script may hold besides times up to kMaxSeconds: a stick's full deflection on the movement
+// axes, ten thousand pixels of mouse travel a frame on the look axes, and at most 64 MB.
+inline constexpr double kMaxMoveAxis = 1;
+inline constexpr double kMaxLookAxis = 1000;
+inline constexpr std::size_t kMaxScriptBytes = 64u << 20;
+
 enum class InputVerb { Down, Up, Tap, Axis, Pointer, Click };
 
 struct InputEvent {
@@ -24,6 +30,10 @@ struct InputEvent {
     engine::Vector2 pointer{0, 0};
 };
 
+// How far the axis may go in one frame: kMaxMoveAxis for the movement axes (a stick's
+// deflection), kMaxLookAxis for the look axes (a mouse's travel).
+double AxisLimit(engine::Axis axis);
+
 // A line that cannot be read; the message starts with "SOURCE:LINE: ".
 class InputScriptError : public std::runtime_error {
 public:
@@ -33,6 +43,9 @@ public:
 // `source` names the script in error messages. Both throw InputScriptError.
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view source);
 std::vector<InputEvent> LoadInputScript(const std::filesystem::path& path);
+// One line of a script, without its newline, that reads back as the same event: the time to the
+// microsecond, values as exactly as their floats hold them.
+std::string FormatInputEvent(const InputEvent& event);
 
 // Feeds the events to the engine, each in its frame.
 class InputScript final : public engine::InputSource {

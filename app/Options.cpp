@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -26,16 +27,35 @@ std::optional<T> ParseNumber(std::string_view text) {
                      ": expected " + std::string(want));
 }
 
+std::string Text(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 long WholeCount(std::string_view option, std::string_view value, long least) {
     auto n = ParseNumber<long>(value);
-    if (!n || *n < least) BadValue(option, value, "a whole number >= " + std::to_string(least));
+    if (!n || *n < least || *n > kMaxFrames) {
+        BadValue(
+            option, value,
+            "a whole number from " + std::to_string(least) + " to " + std::to_string(kMaxFrames));
+    }
     return *n;
 }
 
-double Duration(std::string_view option, std::string_view value, bool allowZero) {
+double Seconds(std::string_view option, std::string_view value) {
     auto s = ParseNumber<double>(value);
-    if (!s || *s < 0 || (*s == 0 && !allowZero)) {
-        BadValue(option, value, allowZero ? "seconds >= 0" : "seconds > 0");
+    if (!s || *s < 0 || *s > kMaxSeconds) {
+        BadValue(option, value, "seconds from 0 to " + Text(kMaxSeconds));
+    }
+    return *s;
+}
+
+double FrameTime(std::string_view option, std::string_view value) {
+    auto s = ParseNumber<double>(value);
+    if (!s || *s < kMinFrameTime || *s > kMaxFrameTime) {
+        BadValue(option, value,
+                 "seconds > 0, from " + Text(kMinFrameTime) + " to " + Text(kMaxFrameTime));
     }
     return *s;
 }
@@ -63,17 +83,17 @@ using Opt = std::string_view;
 constexpr OptionSpec kSpecs[] = {
     {"--headless", false, [](Options& o, Opt, Opt) { o.headless = true; }},
     {"--frames", true, [](Options& o, Opt opt, Opt v) { o.frames = WholeCount(opt, v, 0); }},
-    {"--seconds", true, [](Options& o, Opt opt, Opt v) { o.seconds = Duration(opt, v, true); }},
-    {"--frame-time", true,
-     [](Options& o, Opt opt, Opt v) { o.frameTime = Duration(opt, v, false); }},
+    {"--seconds", true, [](Options& o, Opt opt, Opt v) { o.seconds = Seconds(opt, v); }},
+    {"--frame-time", true, [](Options& o, Opt opt, Opt v) { o.frameTime = FrameTime(opt, v); }},
     {"--seed", true, [](Options& o, Opt opt, Opt v) { o.seed = Seed(opt, v); }},
     {"--input", true, [](Options& o, Opt, Opt v) { o.input = v; }},
     {"--trace", true, [](Options& o, Opt, Opt v) { o.trace = v; }},
+    {"--record", true, [](Options& o, Opt, Opt v) { o.record = v; }},
     {"--trace-every", true,
      [](Options& o, Opt opt, Opt v) { o.traceEvery = static_cast<int>(WholeCount(opt, v, 1)); }},
     {"--data-dir", true, [](Options& o, Opt, Opt v) { o.dataDir = v; }},
     {"--screenshot", true, [](Options& o, Opt, Opt v) { o.screenshot = v; }},
-    {"--at", true, [](Options& o, Opt opt, Opt v) { o.screenshotAt = Duration(opt, v, true); }},
+    {"--at", true, [](Options& o, Opt opt, Opt v) { o.screenshotAt = Seconds(opt, v); }},
     {"--autoplay", false, [](Options& o, Opt, Opt) { o.autoplay = true; }},
     {"--outcome", true, [](Options& o, Opt opt, Opt v) { o.outcome = NightEnd(opt, v); }},
     {"--skip-intro", false, [](Options& o, Opt, Opt) { o.skipIntro = true; }},
@@ -88,7 +108,19 @@ const OptionSpec& FindSpec(std::string_view arg) {
     throw UsageError("unexpected argument '" + std::string(arg) + "'");
 }
 
+// Seconds that would take more frames than a run may have; they depend on the frame time, so
+// they are checked once every option is read.
+void CheckFrameCount(std::string_view option, std::optional<double> seconds, double frameTime) {
+    if (seconds && *seconds / frameTime > static_cast<double>(kMaxFrames)) {
+        throw UsageError(std::string(option) + " " + Text(*seconds) + " at --frame-time " +
+                         Text(frameTime) + " is more than " + std::to_string(kMaxFrames) +
+                         " frames");
+    }
+}
+
 void CheckCombination(const Options& o) {
+    CheckFrameCount("--seconds", o.seconds, o.frameTime);
+    CheckFrameCount("--at", o.screenshotAt, o.frameTime);
     if (o.frames && o.seconds) throw UsageError("--frames and --seconds cannot be combined");
     if (o.traceEvery != 1 && o.trace.empty()) throw UsageError("--trace-every needs --trace");
     if (!o.autoplay && (o.skipIntro || o.outcome != Outcome::Ending))
@@ -102,9 +134,18 @@ void CheckCombination(const Options& o) {
         throw UsageError(
             "--screenshot ends the run: it cannot be combined with --frames or --seconds");
     }
+    if (o.headless && !Bounded(o)) throw UsageError(std::string(kUnboundedHeadless));
 }
 
 }  // namespace
+
+bool Bounded(const Options& o) {
+    return o.autoplay || !o.input.empty() || o.frames || o.seconds;
+}
+
+bool FixedStep(const Options& o) {
+    return !o.screenshot.empty() || !o.input.empty() || o.autoplay || !o.record.empty();
+}
 
 Options ParseOptions(const std::vector<std::string_view>& args) {
     Options options;
@@ -133,6 +174,7 @@ std::string UsageText() {
            "  --input FILE       play the input script FILE\n"
            "  --trace FILE       write a JSON-lines trace to FILE\n"
            "  --trace-every N    write a state line every N frames (default 1)\n"
+           "  --record FILE      write the input the night received as an input script\n"
            "  --data-dir DIR     keep the settings file and the log in DIR\n"
            "  --screenshot FILE  write the frame shown at --at to the PNG FILE, then stop\n"
            "  --at S             seconds since the first frame, for --screenshot\n"
@@ -141,7 +183,9 @@ std::string UsageText() {
            "  --skip-intro       the bot skips the intro with X\n"
            "  --help             show this help\n"
            "  --version          show the version\n"
-           "Without --frames or --seconds the game runs until it quits.\n";
+           "Without --frames or --seconds the game runs until it quits.\n"
+           "Exit codes: 0 after a run, 1 when a file cannot be written or the game fails,\n"
+           "2 for a bad command line or input script, 3 when the bot's night went wrong.\n";
 }
 
 std::string VersionText() {

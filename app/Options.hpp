@@ -12,6 +12,13 @@
 
 namespace rudire::app {
 
+// A run is at most this many frames (19 days at 60 frames a second), and every time on the
+// command line or in an input script at most kMaxSeconds.
+inline constexpr long kMaxFrames = 100'000'000;
+inline constexpr double kMaxSeconds = 1'000'000;
+inline constexpr double kMinFrameTime = 0.0001;
+inline constexpr double kMaxFrameTime = 1;
+
 struct Options {
     bool headless = false;
     std::optional<long> frames;
@@ -21,6 +28,8 @@ struct Options {
     std::optional<uint32_t> seed;
     std::filesystem::path input;
     std::filesystem::path trace;
+    // Write what the night received as an input script to this file.
+    std::filesystem::path record;
     int traceEvery = 1;
     std::optional<std::filesystem::path> dataDir;
     // Write the frame that starts at screenshotAt seconds to this PNG file, then stop.
@@ -39,6 +48,17 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A run without a window that nobody can end: the title would wait for ever.
+inline constexpr std::string_view kUnboundedHeadless =
+    "without a window the game needs --autoplay, --input, --frames or --seconds to end";
+
+// The run ends by itself: the bot's night, an input script, or a frame or time limit.
+bool Bounded(const Options& o);
+
+// The run steps at the fixed frame time even in a window, so that it can be shot or replayed
+// the same every time: a screenshot, an input script, the bot or a recording.
+bool FixedStep(const Options& o);
 
 // Parses the arguments after the program name; throws UsageError.
 Options ParseOptions(const std::vector<std::string_view>& args);

@@ -1,5 +1,6 @@
 #include "app/Runner.hpp"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/GameWindow.hpp"
+#include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
 #include "app/Trace.hpp"
 #include "content/BootScene.hpp"
@@ -38,7 +40,25 @@ bool PrepareDataFolder(const std::filesystem::path& folder) {
     }
     engine::Application::SetPersistentDataPath(folder);
     engine::Application::ResetQuit();
+    engine::Application::SetUnsaved({});
     return true;
+}
+
+bool OpenOutput(const std::filesystem::path& path, std::string_view what, std::ofstream& file) {
+    if (path.empty()) return true;
+    file.open(path, std::ios::out | std::ios::trunc);
+    if (!file) std::cerr << "rudire: cannot write the " << what << " " << path << '\n';
+    return file.is_open();
+}
+
+// A write that failed on the way (a full disk) shows only in the stream's state.
+bool Written(const std::filesystem::path& path, std::string_view what, std::ofstream& file) {
+    if (!file.is_open()) return true;
+    file.flush();
+    if (file) return true;
+    std::cerr << "rudire: the " << what << " " << path
+              << " could not be written in full (is the disk full?)\n";
+    return false;
 }
 
 }  // namespace
@@ -61,14 +81,22 @@ bool Runner::ReadInput(std::vector<InputEvent>& events) const {
     }
 }
 
-bool Runner::OpenTrace(std::ofstream& file) const {
-    if (options_.trace.empty()) return true;
-    file.open(options_.trace, std::ios::out | std::ios::trunc);
-    if (!file) std::cerr << "rudire: cannot write the trace " << options_.trace << '\n';
-    return file.is_open();
+// The command line that replays a recording: the same seed and, to the last bit, the same frame
+// time; the frame count comes at the end of the file.
+std::string Runner::RecordHeader() const {
+    std::string replay = "rudire --input FILE --seed " +
+                         std::to_string(options_.seed.value_or(engine::EngineConfig{}.seed));
+    if (options_.frameTime != Options{}.frameTime) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, options_.frameTime).ptr;
+        replay += " --frame-time " + std::string(text, end);
+    }
+    const std::string version = VersionText();
+    return "# " + version.substr(0, version.find('\n')) + ": the input of a night, recorded\n" +
+           "# replay: " + replay + " --frames N, N as on the last line\n";
 }
 
-int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
+int Runner::Play(std::vector<InputEvent> events, Outputs& outputs) const {
     InputScript script(std::move(events));
     engine::EngineConfig config;
     if (options_.seed) config.seed = *options_.seed;
@@ -83,7 +111,7 @@ int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
     }
     // Made before the first load, so the trace sees the load's log lines and sequences.
     std::optional<Trace> trace;
-    if (traceOut) trace.emplace(engine, *traceOut, options_.traceEvery);
+    if (outputs.trace.is_open()) trace.emplace(engine, outputs.trace, options_.traceEvery);
     RegisterScenes(engine);
     // Made after the engine, so that its input devices leave the engine before it goes.
     std::unique_ptr<GameWindow> window;
@@ -91,19 +119,32 @@ int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
         window = GameWindow::Open(options_);
         // A screenshot without a picture is a failed run; a game without one still plays.
         if (!window && !options_.screenshot.empty()) return 1;
+        if (!window && !Bounded(options_)) {
+            std::cerr << "rudire: nobody can play here; give --autoplay to watch the bot play a "
+                         "night, or --input, --frames or --seconds\n";
+            return 2;
+        }
         if (!window) std::cerr << "rudire: running headless\n";
     }
     if (window) window->Attach(engine);
+    // Last, so that it sees what every device and script gave the frame.
+    std::optional<InputRecorder> recorder;
+    if (outputs.record.is_open()) {
+        recorder.emplace(outputs.record, RecordHeader());
+        engine.input().AddSource(*recorder);
+    }
     engine.LoadSceneNow(kBootScene);
     const std::optional<long> limit = FrameLimit();
     const auto frameTime = static_cast<float>(options_.frameTime);
     const auto wallStart = std::chrono::steady_clock::now();
     long n = 0;
-    for (; (!limit || n < *limit) && !engine::Application::quitRequested() && !(bot && bot->done());
+    for (; (!limit || n < *limit) && !engine::Application::quitRequested() &&
+           !(bot && bot->done()) && outputs.good();
          ++n) {
         engine.Step(window ? window->BeginFrame(engine) : frameTime);
         if (window && !window->EndFrame(n)) break;
     }
+    if (recorder) outputs.record << "# " << engine.frameCount() << " frames\n";
     // A screenshot ends the run at its frame, wherever the bot has got to.
     if (window && !options_.screenshot.empty()) return window->Finish();
     if (bot) {
@@ -116,13 +157,25 @@ int Runner::Play(std::vector<InputEvent> events, std::ostream* traceOut) const {
 int Runner::Run() {
     std::vector<InputEvent> events;
     if (!ReadInput(events)) return 2;
-    const auto folder = options_.dataDir.value_or(engine::Application::DefaultDataPath());
-    if (!PrepareDataFolder(folder)) return 1;
-    std::ofstream traceFile;
-    if (!OpenTrace(traceFile)) return 1;
-    engine::Debug::SetFile(folder / "rudire.log");
-    const int code = Play(std::move(events), traceFile.is_open() ? &traceFile : nullptr);
+    const auto folder =
+        options_.dataDir ? options_.dataDir : engine::Application::DefaultDataPath();
+    if (!folder) {
+        std::cerr << "rudire: no data folder: HOME is not set and XDG_DATA_HOME is not an "
+                     "absolute path; set one of them or give --data-dir\n";
+        return 1;
+    }
+    if (!PrepareDataFolder(*folder)) return 1;
+    Outputs outputs;
+    if (!OpenOutput(options_.trace, "trace", outputs.trace)) return 1;
+    if (!OpenOutput(options_.record, "recording", outputs.record)) return 1;
+    engine::Debug::SetFile(*folder / "rudire.log");
+    int code = Play(std::move(events), outputs);
     engine::Debug::SetFile({});
+    const bool written = Written(options_.trace, "trace", outputs.trace) &
+                         Written(options_.record, "recording", outputs.record);
+    const std::string& unsaved = engine::Application::unsaved();
+    if (!unsaved.empty()) std::cerr << "rudire: the settings are not saved: " << unsaved << '\n';
+    if (code == 0 && (!written || !unsaved.empty())) code = 1;
     return code;
 }
 

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/InputScript.hpp"
@@ -15,16 +16,24 @@ class Runner {
 public:
     explicit Runner(Options options) : options_(std::move(options)) {}
 
-    // The process exit code: 0 after a clean run, 1 when the data folder or the trace cannot be
-    // written, 2 for an unreadable input script.
+    // The process exit code: 0 after a clean run, 1 when the data folder, the settings, the
+    // trace or the recording cannot be written, 2 for an unreadable input script or a run that
+    // nobody could end, 3 when the bot's night did not end as asked.
     int Run();
 
 private:
+    // The run's files; the run stops once one of them cannot be written.
+    struct Outputs {
+        std::ofstream trace;
+        std::ofstream record;
+        bool good() const { return !trace.fail() && !record.fail(); }
+    };
+
     std::optional<long> FrameLimit() const;
     bool ReadInput(std::vector<InputEvent>& events) const;
-    bool OpenTrace(std::ofstream& file) const;
+    std::string RecordHeader() const;
     // Returns the exit code.
-    int Play(std::vector<InputEvent> events, std::ostream* traceOut) const;
+    int Play(std::vector<InputEvent> events, Outputs& outputs) const;
 
     Options options_;
 };

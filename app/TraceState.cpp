@@ -53,6 +53,7 @@ void AddDialog(JsonLine& line, const DialogControl& dc) {
 // Everything the hub reaches, after the time scale.
 void AddHubParts(JsonLine& line, const MainControl& hub) {
     line.String("TimeString", hub.TimeString);
+    if (hub.RMS) line.Int("BoxesOpened", hub.RMS->BoxesOpened);
     if (hub.DC) AddDialog(line, *hub.DC);
     if (hub.TrackPlayer) line.Int("AmbianceIndexNo", hub.TrackPlayer->AmbianceIndexNo);
 }

@@ -78,8 +78,10 @@ void EaseRotation(Transform* part, const Vector3& euler, float k) {
 }
 
 void EasePose(engine::AnimatorPose& pose, const BodyPose& goal, float k, bool rightArm) {
-    if (Transform* hips = pose.Find("hips"))
-        hips->localPosition.y += (goal.hips - hips->localPosition.y) * k;
+    if (Transform* hips = pose.Find("hips")) {
+        const Vector3 at = hips->localPosition;
+        hips->localPosition = {at.x, at.y + (goal.hips - at.y) * k, at.z};
+    }
     EaseRotation(pose.Find("spine"), goal.spine, k);
     EaseRotation(pose.Find("head"), goal.head, k);
     EaseRotation(pose.Find("leg.L"), goal.legL, k);

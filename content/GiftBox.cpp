@@ -33,7 +33,10 @@ public:
         const float k = glm::smoothstep(0.0f, kOpenSeconds, t);
         if (auto* lid = pose.Find("Lid")) lid->SetLocalEulerAngles({-115 * k, 0, 0});
         if (auto* front = pose.Find("Front")) front->SetLocalEulerAngles({90 * k, 0, 0});
-        if (auto* card = pose.Find("NoteCard")) card->localPosition.y = kHeight * (0.5f + 0.6f * k);
+        if (auto* card = pose.Find("NoteCard")) {
+            const Vector3 at = card->localPosition;
+            card->localPosition = {at.x, kHeight * (0.5f + 0.6f * k), at.z};
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <numbers>
@@ -364,15 +365,20 @@ const Recipe kRecipes[] = {
 
 }  // namespace
 
+// The recipes share nothing, so they are made side by side; the samples are the same whatever
+// the threads' order.
 SoundBank MakeSounds() {
+    std::vector<std::future<Buffer>> made;
+    for (const Recipe& recipe : kRecipes)
+        made.push_back(std::async(std::launch::async, recipe.make));
     SoundBank bank;
-    for (const Recipe& recipe : kRecipes) {
+    for (size_t i = 0; i < made.size(); ++i) {
         auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = recipe.name;
+        clip->name = kRecipes[i].name;
         clip->sampleRate = kSoundRate;
         clip->channels = 1;
-        clip->samples = recipe.make();
-        bank.emplace(recipe.name, std::move(clip));
+        clip->samples = made[i].get();
+        bank.emplace(kRecipes[i].name, std::move(clip));
     }
     return bank;
 }

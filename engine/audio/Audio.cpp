@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 struct AudioState {
     std::vector<AudioPlay> plays;
+    int recordings = 0;
     std::map<int, std::function<void(const AudioPlay&)>> listeners;
     int nextId = 1;
     AudioBackend* backend = nullptr;
@@ -32,7 +33,7 @@ long Frame() {
 
 void AudioLog::Record(AudioPlay play) {
     AudioState& s = State();
-    s.plays.push_back(play);
+    if (s.recordings > 0) s.plays.push_back(play);
     // Listeners see this copy: one may play a sound itself, or remove itself.
     auto listeners = s.listeners;
     for (auto& [id, fn] : listeners)
@@ -60,6 +61,13 @@ void AudioLog::SetBackend(AudioBackend* backend) {
 }
 AudioBackend* AudioLog::backend() {
     return State().backend;
+}
+
+AudioRecording::AudioRecording() {
+    ++State().recordings;
+}
+AudioRecording::~AudioRecording() {
+    if (--State().recordings == 0) State().plays.clear();
 }
 
 AudioSource::AudioSource(const AudioSource& other)

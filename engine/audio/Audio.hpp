@@ -1,6 +1,7 @@
 #pragma once
-// Clips, sources and the play log. Every play is recorded so tests and the trace can see which
-// clip played, where and how loud; a backend (null when headless) makes it audible.
+// Clips, sources and the play log. Every play is told to the log's listeners (the trace) and kept
+// while a recording asks for it (a test), so they can see which clip played, where and how loud;
+// a backend (null when headless) makes it audible.
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,12 +50,23 @@ public:
 class AudioLog {
 public:
     static void Record(AudioPlay play);
+    // The plays since the first live AudioRecording began; empty without one.
     static const std::vector<AudioPlay>& plays();
     static void Clear();
     static int AddListener(std::function<void(const AudioPlay&)> fn);
     static void RemoveListener(int id);
     static void SetBackend(AudioBackend* backend);
     static AudioBackend* backend();
+};
+
+// Keeps the plays in AudioLog::plays() while one is alive; the last to end clears them, so a
+// night played outside a test keeps none.
+class AudioRecording {
+public:
+    AudioRecording();
+    ~AudioRecording();
+    AudioRecording(const AudioRecording&) = delete;
+    AudioRecording& operator=(const AudioRecording&) = delete;
 };
 
 class AudioSource final : public Cloneable<AudioSource> {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 
 namespace engine {
 
@@ -23,11 +24,25 @@ LogState& Logs() {
 struct AppState {
     bool quit = false;
     std::string dataPath;
+    std::string unsaved;
 };
 
 AppState& App() {
-    static AppState state{false, Application::DefaultDataPath().string()};
+    // Without a home the runner refuses to start; a test or tool gets a scratch folder.
+    static AppState state{
+        false,
+        Application::DefaultDataPath()
+            .value_or(std::filesystem::temp_directory_path() / "rudire")
+            .string(),
+        {}};
     return state;
+}
+
+// The XDG rules ignore a relative path.
+std::optional<std::filesystem::path> AbsoluteFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value || value[0] != '/') return std::nullopt;
+    return std::filesystem::path(value);
 }
 
 const char* Prefix(LogLevel level) {
@@ -81,12 +96,13 @@ void Application::SetPersistentDataPath(const std::filesystem::path& path) {
     App().dataPath = path.string();
 }
 
-std::filesystem::path Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::filesystem::path(xdg) / "rudire";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local/share/rudire";
+std::optional<std::filesystem::path> Application::DefaultDataPath() {
+    if (auto xdg = AbsoluteFolder("XDG_DATA_HOME")) return *xdg / "rudire";
+    if (auto home = AbsoluteFolder("HOME")) return *home / ".local/share/rudire";
+    return std::nullopt;
 }
+
+void Application::SetUnsaved(std::string why) { App().unsaved = std::move(why); }
+const std::string& Application::unsaved() { return App().unsaved; }
 
 }  // namespace engine

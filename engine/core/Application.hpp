@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,15 @@ public:
     static bool isEditor() { return false; }
     static const std::string& persistentDataPath();
 
-    // $XDG_DATA_HOME/rudire, else ~/.local/share/rudire; a command line may override it.
-    static std::filesystem::path DefaultDataPath();
+    // $XDG_DATA_HOME/rudire, else $HOME/.local/share/rudire, each only when it is an absolute
+    // path; nothing when neither is. A command line may override it.
+    static std::optional<std::filesystem::path> DefaultDataPath();
     static void SetPersistentDataPath(const std::filesystem::path& path);
     static void ResetQuit();
+
+    // The latest write of the game's data that failed, and why; empty once a later one succeeds.
+    static void SetUnsaved(std::string why);
+    static const std::string& unsaved();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -43,6 +44,8 @@ private:
     friend class Scene;
     std::shared_ptr<Life> life_;
     bool destroyPending_ = false;
+    // Creation order in the scene, which lookups by type keep.
+    uint64_t sceneOrder_ = 0;
 };
 
 // Untyped part of Ref<T>. While an Instantiate copies a hierarchy, every handle that is copied

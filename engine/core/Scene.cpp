@@ -13,6 +13,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& go = *objects_.back();
+    go.sceneOrder_ = ++nextOrder_;
     if (parent) go.transform().SetParent(parent, false);
     return go;
 }
@@ -32,6 +33,8 @@ void Scene::EndLoad() {
 
 void Scene::ComponentAdded(Component& c) {
     if (dynamic_cast<Transform*>(&c)) return;
+    c.sceneOrder_ = ++nextOrder_;
+    registry_.Added(c, PlaceOf(c));
     components_.push_back(&c);
     const unsigned hooks = c.OverriddenHooks();
     for (size_t i = 0; i < hooked_.size(); ++i)
@@ -191,8 +194,11 @@ void Scene::RemoveDestroyed() {
         for (Object* o : queue) {
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 go->ForEachInHierarchy(true, [&](const GameObject& g) {
-                    for (const auto& c : g.components())
-                        if (c.get() != &g.transform()) CallDestroy(*c);
+                    for (const auto& c : g.components()) {
+                        if (c.get() == &g.transform()) continue;
+                        CallDestroy(*c);
+                        registry_.Removed(*c, PlaceOf(*c));
+                    }
                     return true;
                 });
                 go->transform().Unlink();
@@ -200,6 +206,7 @@ void Scene::RemoveDestroyed() {
             } else {
                 auto* c = static_cast<Component*>(o);
                 CallDestroy(*c);
+                registry_.Removed(*c, PlaceOf(*c));
                 Forget([c](const Component* x) { return x == c; });
                 std::erase_if(c->gameObject().components_,
                               [c](const auto& owned) { return owned.get() == c; });
@@ -218,11 +225,26 @@ void Scene::RemoveDestroyed() {
 }
 
 void Scene::Unload() {
+    // Everything goes: lookups made while it goes see the scene as it stands.
+    registry_.Clear();
     for (const auto& go : objects_)
         if (!go->transform().parent()) Destroy(*go);
     RemoveDestroyed();
     sequences_.Compact();
     systems_.clear();
+}
+
+ComponentRegistry::Place Scene::PlaceOf(const Component& c) const {
+    return {c.gameObject().sceneOrder_, c.sceneOrder_};
+}
+
+std::vector<ComponentRegistry::Entry> Scene::AllComponents() const {
+    std::vector<ComponentRegistry::Entry> all;
+    all.reserve(components_.size());
+    for (const auto& go : objects_)
+        for (const auto& c : go->components())
+            if (c.get() != &go->transform()) all.push_back({PlaceOf(*c), c.get()});
+    return all;
 }
 
 void Scene::NotifyLoaded() {

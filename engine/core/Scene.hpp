@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SequenceScheduler.hpp"
 #include "engine/core/Transform.hpp"
@@ -100,6 +102,11 @@ private:
     void ForEachLive(FrameHook hook, F&& fn);
     template <class Pred>
     void Forget(Pred&& gone);
+    ComponentRegistry::Place PlaceOf(const Component& c) const;
+    // Every component but the transforms, in scene order.
+    std::vector<ComponentRegistry::Entry> AllComponents() const;
+    template <class T>
+    const std::vector<ComponentRegistry::Entry>& Registered() const;
 
     int buildIndex_;
     int loading_ = 0;
@@ -110,6 +117,8 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<Object*> destroyQueue_;
+    uint64_t nextOrder_ = 0;
+    mutable ComponentRegistry registry_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     SequenceScheduler sequences_;
 };
@@ -126,10 +135,20 @@ T& Scene::Instantiate(const T& originalComponent, Transform* parent) {
 }
 
 template <class T>
+const std::vector<ComponentRegistry::Entry>& Scene::Registered() const {
+    static_assert(!std::is_same_v<T, Transform>, "transforms are not registered by type");
+    if (const auto* entries = registry_.Find(typeid(T))) return *entries;
+    return registry_.Start(
+        typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+        AllComponents());
+}
+
+template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (const auto& go : objects_) {
-        if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-        if (auto* c = go->GetComponent<T>()) return c;
+    for (const ComponentRegistry::Entry& e : Registered<T>()) {
+        const GameObject& go = e.component->gameObject();
+        if (go.IsDestroyPending() || (!includeInactive && !go.activeInHierarchy())) continue;
+        return static_cast<T*>(e.component);
     }
     return nullptr;
 }
@@ -137,10 +156,10 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (const auto& go : objects_) {
-        if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (T* c : go->GetComponents<T>())
-            out.push_back(c);
+    for (const ComponentRegistry::Entry& e : Registered<T>()) {
+        const GameObject& go = e.component->gameObject();
+        if (go.IsDestroyPending() || (!includeInactive && !go.activeInHierarchy())) continue;
+        out.push_back(static_cast<T*>(e.component));
     }
     return out;
 }

@@ -9,11 +9,12 @@ namespace engine {
 
 Transform::Transform(const Transform& other)
     : Cloneable<Transform>(other),
-      localPosition(other.localPosition),
-      localRotation(other.localRotation),
-      localScale(other.localScale) {}
+      localPosition(*this, other.localPosition),
+      localRotation(*this, other.localRotation),
+      localScale(*this, other.localScale) {}
 
 Transform::~Transform() {
+    if (observer_) observer_->Forget(*this);
     Unlink();
 }
 
@@ -35,6 +36,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Unlink();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    PoseChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -83,7 +85,7 @@ void Transform::SetAsLastSibling() {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition.value();
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -91,7 +93,7 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation : localRotation.value();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -99,7 +101,7 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * localScale : localScale.value();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

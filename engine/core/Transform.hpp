@@ -7,6 +7,41 @@
 
 namespace engine {
 
+class Transform;
+
+// Hears of every change to the local pose or the parent of the transforms it observes, so it
+// never has to look at those that keep still.
+class TransformObserver {
+public:
+    virtual void PoseChanged(const Transform& transform) = 0;
+    // The transform is being destroyed.
+    virtual void Forget(const Transform& transform) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
+
+// One part of a transform's local pose. Writing it tells the transform; write whole values
+// (a component written alone, `p.x = 1`, goes unheard).
+template <class T>
+class PoseValue : public T {
+public:
+    PoseValue(Transform& owner, const T& value) : T(value), owner_(owner) {}
+    PoseValue(const PoseValue&) = delete;
+    const T& value() const { return *this; }
+    PoseValue& operator=(const PoseValue& other) { return *this = other.value(); }
+    PoseValue& operator=(const T& value);
+    PoseValue& operator+=(const T& value) { return *this = this->value() + value; }
+    PoseValue& operator-=(const T& value) { return *this = this->value() - value; }
+    template <class S>
+    PoseValue& operator*=(const S& factor) {
+        return *this = this->value() * factor;
+    }
+
+private:
+    Transform& owner_;
+};
+
 // Local pose relative to the parent, and the ordered children (first child is drawn first among
 // UI siblings). World pose is derived on demand.
 class Transform final : public Cloneable<Transform> {
@@ -15,9 +50,9 @@ public:
     Transform(const Transform& other);
     ~Transform() override;
 
-    Vector3 localPosition{0, 0, 0};
-    Quaternion localRotation{1, 0, 0, 0};
-    Vector3 localScale{1, 1, 1};
+    PoseValue<Vector3> localPosition{*this, {0, 0, 0}};
+    PoseValue<Quaternion> localRotation{*this, {1, 0, 0, 0}};
+    PoseValue<Vector3> localScale{*this, {1, 1, 1}};
 
     Transform* parent() const { return parent_; }
     // Keeps the world pose unless told otherwise.
@@ -56,12 +91,27 @@ public:
 
     bool IsChildOf(const Transform& other) const;
 
+    // At most one observer at a time; null stops the telling.
+    void SetObserver(TransformObserver* observer) { observer_ = observer; }
+    TransformObserver* observer() const { return observer_; }
+    void PoseChanged() const {
+        if (observer_) observer_->PoseChanged(*this);
+    }
+
 private:
     friend class Scene;
     void Unlink();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformObserver* observer_ = nullptr;
 };
+
+template <class T>
+PoseValue<T>& PoseValue<T>::operator=(const T& value) {
+    T::operator=(value);
+    owner_.PoseChanged();
+    return *this;
+}
 
 }  // namespace engine
 

@@ -3,11 +3,14 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 namespace engine {
 
@@ -215,6 +218,7 @@ NavTileRange NavTileBuilder::TilesTouching(const NavBox& box) const {
 void NavTileBuilder::BinIntoTiles() {
     tileTriangles_.assign(static_cast<size_t>(tilesX_) * tilesZ_, {});
     tileSolids_.assign(tileTriangles_.size(), {});
+    kept_.assign(tileTriangles_.size(), nullptr);
     auto bin = [&](const NavTileRange& r, std::vector<std::vector<int>>& bins, int item) {
         for (int z = r.minZ; z <= r.maxZ; ++z)
             for (int x = r.minX; x <= r.maxX; ++x)
@@ -325,6 +329,68 @@ NavTileStatus NavTileBuilder::Compact(const Grid& g, rcContext& ctx, rcHeightfie
         return NavTileStatus::Failed("compacting the heightfield failed");
     }
     return {};
+}
+
+struct NavTileBuilder::Kept {
+    CompactHeightfield chf;
+};
+
+namespace {
+
+template <class T>
+T* CopyArray(const T* from, int count) {
+    if (!from) return nullptr;
+    auto* to = static_cast<T*>(rcAlloc(sizeof(T) * static_cast<size_t>(count), RC_ALLOC_PERM));
+    if (to) std::memcpy(to, from, sizeof(T) * static_cast<size_t>(count));
+    return to;
+}
+
+// False when memory ran out; what was copied is freed with `to`.
+bool CopyCompact(const rcCompactHeightfield& from, rcCompactHeightfield& to) {
+    to.width = from.width;
+    to.height = from.height;
+    to.spanCount = from.spanCount;
+    to.walkableHeight = from.walkableHeight;
+    to.walkableClimb = from.walkableClimb;
+    to.borderSize = from.borderSize;
+    to.maxDistance = from.maxDistance;
+    to.maxRegions = from.maxRegions;
+    rcVcopy(to.bmin, from.bmin);
+    rcVcopy(to.bmax, from.bmax);
+    to.cs = from.cs;
+    to.ch = from.ch;
+    to.cells = CopyArray(from.cells, from.width * from.height);
+    to.spans = CopyArray(from.spans, from.spanCount);
+    to.dist = CopyArray(from.dist, from.spanCount);
+    to.areas = CopyArray(from.areas, from.spanCount);
+    return (to.cells || !from.cells) && (to.spans || !from.spans) && (to.dist || !from.dist) &&
+           (to.areas || !from.areas);
+}
+
+}  // namespace
+
+NavTileStatus NavTileBuilder::Compacted(const Grid& g, rcContext& ctx, int tx, int tz, bool keep,
+                                        rcCompactHeightfield& chf) const {
+    std::shared_ptr<const Kept>& kept = kept_[static_cast<size_t>(tz * tilesX_ + tx)];
+    if (kept) {
+        if (!CopyCompact(*kept->chf, chf)) return NavTileStatus::Failed("no memory for a copy");
+        return {};
+    }
+    Heightfield hf(rcAllocHeightfield());
+    if (!hf) return NavTileStatus::Failed("no memory for the heightfield");
+    if (NavTileStatus status = Rasterize(g, ctx, *hf); !status.ok()) return status;
+    if (NavTileStatus status = Compact(g, ctx, *hf, chf); !status.ok()) return status;
+    if (!keep) return {};
+    auto copy = std::make_shared<Kept>();
+    copy->chf.reset(rcAllocCompactHeightfield());
+    if (copy->chf && CopyCompact(chf, *copy->chf)) kept = std::move(copy);
+    return {};
+}
+
+bool NavTileBuilder::SeesAny(const Grid& g, const std::vector<NavBox>& obstacles) const {
+    return std::any_of(obstacles.begin(), obstacles.end(), [&](const NavBox& obstacle) {
+        return Overlaps(BoxExtent(Grown(obstacle, settings_.cellSize)), g.bmin, g.bmax);
+    });
 }
 
 // Marked before erosion, so agents keep their radius away from obstacles as from walls.
@@ -461,13 +527,9 @@ NavTileData NavTileBuilder::Build(int tx, int tz, const std::vector<NavBox>& obs
         return std::move(tile);
     };
 
-    Heightfield hf(rcAllocHeightfield());
-    if (!hf) return noMemory("heightfield");
-    if (failed(Rasterize(g, ctx, *hf))) return tile;
     CompactHeightfield chf(rcAllocCompactHeightfield());
     if (!chf) return noMemory("compact heightfield");
-    if (failed(Compact(g, ctx, *hf, *chf))) return tile;
-    hf.reset();
+    if (failed(Compacted(g, ctx, tx, tz, SeesAny(g, obstacles), *chf))) return tile;
     MarkObstacles(g, ctx, *chf, obstacles);
     if (failed(Partition(g, ctx, *chf))) return tile;
     ContourSet cset(rcAllocContourSet());

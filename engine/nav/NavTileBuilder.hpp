@@ -80,6 +80,10 @@ private:
                          rcPolyMeshDetail& dmesh) const;
     NavTileStatus Pack(const Grid& g, const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
                        NavTileData& out) const;
+    // Rasterize and Compact, or a copy of what they gave this tile before.
+    NavTileStatus Compacted(const Grid& g, rcContext& ctx, int tx, int tz, bool keep,
+                            rcCompactHeightfield& chf) const;
+    bool SeesAny(const Grid& g, const std::vector<NavBox>& obstacles) const;
 
     void AddBox(const NavBox& box);
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, bool walkable);
@@ -98,6 +102,11 @@ private:
     int tilesZ_ = 0;
     std::vector<std::vector<int>> tileTriangles_;
     std::vector<std::vector<int>> tileSolids_;
+    // Per tile, the heightfield before any obstacle is marked, kept for the tiles obstacles
+    // see: only the scene's geometry changes it, so a door's swing rebuilds only the later
+    // stages. Builds on other threads each touch their own tile's entry.
+    struct Kept;
+    mutable std::vector<std::shared_ptr<const Kept>> kept_;
 };
 
 }  // namespace engine

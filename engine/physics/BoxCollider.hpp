@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/ShapeField.hpp"
 
 namespace engine {
 
@@ -12,8 +13,8 @@ struct OrientedBox {
 
 class BoxCollider final : public Cloneable<BoxCollider, Collider> {
 public:
-    Vector3 center{0, 0, 0};
-    Vector3 size{1, 1, 1};
+    ShapeField<Vector3> center = Vector3{0, 0, 0};
+    ShapeField<Vector3> size = Vector3{1, 1, 1};
 
     ColliderShape shape() const override;
     // Where the box stands now, scale included; the navigation bake reads the house from it.

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/ShapeField.hpp"
 
 namespace engine {
 
@@ -12,9 +13,9 @@ struct CapsuleVolume;
 class CharacterBody final : public Cloneable<CharacterBody, Collider> {
 public:
     // End to end, the caps included.
-    float height = 2;
-    float radius = 0.5f;
-    Vector3 center{0, 0, 0};
+    ShapeField<float> height = 2;
+    ShapeField<float> radius = 0.5f;
+    ShapeField<Vector3> center = Vector3{0, 0, 0};
     // Ledges up to this height are climbed.
     float stepOffset = 0.3f;
     // Steepest walkable slope, in degrees.

@@ -39,6 +39,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ColliderSet;
     PhysicsWorld* world_ = nullptr;
     ColliderEntry* entry_ = nullptr;
 };

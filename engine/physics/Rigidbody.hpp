@@ -33,6 +33,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class ColliderSet;
+    friend class RigidBodySet;
     PhysicsWorld* world_ = nullptr;
     BodyEntry* entry_ = nullptr;
     Vector3 velocity_{0, 0, 0};

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,14 +71,33 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+std::filesystem::path TemporaryFor(const std::filesystem::path& path) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    return temporary;
+}
+
+// The permissions of the file that path names, so that a replaced file keeps them: a read-only
+// record stays read-only.
+mode_t ModeToKeep(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    return 0644;
+}
+
+// A fresh file: whatever a killed save left under the name (a file, a FIFO that would block the
+// open, a link that would send the bytes elsewhere) is removed first, and never written through.
 bool WriteSynced(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 std::string& error) {
-    FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+                 mode_t mode, std::string& error) {
+    ::unlink(path.c_str());
+    FileHandle file(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.get() < 0) {
         error = Reason("cannot create " + path.string());
         return false;
     }
-    if (!WriteAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.Close()) {
+    if (::fchmod(file.get(), mode) != 0 || !WriteAll(file.get(), bytes) ||
+        ::fsync(file.get()) != 0 || !file.Close()) {
         error = Reason("cannot write " + path.string());
         return false;
     }
@@ -93,7 +113,8 @@ bool Files::Exists(const std::filesystem::path& path) {
 
 std::optional<std::vector<std::uint8_t>> Files::ReadAll(const std::filesystem::path& path,
                                                         std::size_t maxBytes, std::string& error) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO under the name cannot hold the game up at the open.
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
         error = Reason("cannot open");
@@ -122,9 +143,8 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAll(const std::filesystem::p
 
 bool Files::ReplaceAtomically(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, std::string& error) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    if (!WriteSynced(temporary, bytes, error)) {
+    const std::filesystem::path temporary = TemporaryFor(path);
+    if (!WriteSynced(temporary, bytes, ModeToKeep(path), error)) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -135,6 +155,28 @@ bool Files::ReplaceAtomically(const std::filesystem::path& path,
     }
     SyncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
     return true;
+}
+
+bool Files::RemoveLeftoverTemporary(const std::filesystem::path& path) {
+    const std::filesystem::path temporary = TemporaryFor(path);
+    struct stat info {};
+    if (::lstat(temporary.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    return ::unlink(temporary.c_str()) == 0;
+}
+
+std::optional<std::filesystem::path> Files::MoveAside(const std::filesystem::path& path,
+                                                      std::string& error) {
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            return aside;
+        }
+        if (errno != EEXIST) {
+            error = Reason("cannot rename " + path.string() + " to " + aside.string());
+            return std::nullopt;
+        }
+    }
 }
 
 }  // namespace engine

@@ -1,14 +1,9 @@
 #include "game/core/SaveDataScript.hpp"
 
-#include <cmath>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <type_traits>
 
 #include "engine/core/Application.hpp"
-#include "engine/platform/BinaryFormatter.hpp"
 #include "engine/platform/Files.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/core/SavedData.hpp"
@@ -17,10 +12,6 @@ namespace rudire {
 
 namespace {
 
-constexpr std::string_view kClassName = "SavedData";
-constexpr std::string_view kLibraryName =
-    "Rudire, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-constexpr std::size_t kMemberCount = 4;
 // The record takes about two hundred bytes; a file far larger is not ours.
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
@@ -40,63 +31,50 @@ void ToHub(const SavedData& data, MainControl& hub) {
     hub.xGameComplete = data.xGameComplete;
 }
 
-engine::ClassRecord ToRecord(const SavedData& data) {
-    return {std::string(kClassName),
-            {{"GlobalMouseSensitivity", data.GlobalMouseSensitivity},
-             {"GlobalAmbientVol", data.GlobalAmbientVol},
-             {"GlobalSoundVol", data.GlobalSoundVol},
-             {"xGameComplete", data.xGameComplete}}};
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : "; ") + part;
+    return out;
 }
 
-// A non-finite volume or sensitivity would silence or freeze the game for good.
-template <class T>
-bool TakeMember(const engine::ClassRecord& record, const std::string& name, T& out,
-                std::string& why) {
-    const engine::ClassMember* member = record.Find(name);
-    if (!member) {
-        why = "member " + name + " is missing";
-        return false;
+// The user's file under our name is kept under another, so that the save does not destroy it.
+// A folder stays where it is; the save then fails and says so.
+void SetAside(const std::filesystem::path& path, const std::string& why) {
+    const std::string ignored = "Settings file " + path.string() + " ignored (" + why + "); ";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        engine::Debug::LogWarning(ignored + "keeping the current settings");
+        return;
     }
-    const T* value = std::get_if<T>(&member->value);
-    if (!value) {
-        why = "member " + name + " has the wrong type";
-        return false;
+    std::string error;
+    if (const auto aside = engine::Files::MoveAside(path, error)) {
+        engine::Debug::LogWarning(ignored + "moved to " + aside->string() +
+                                  "; keeping the current settings");
+    } else {
+        engine::Debug::LogWarning(ignored + error + "; keeping the current settings");
     }
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(*value)) {
-            why = "member " + name + " is not a finite number";
-            return false;
-        }
-    }
-    out = *value;
-    return true;
 }
 
-std::optional<SavedData> FromRecord(const engine::ClassRecord& record, std::string& why) {
-    if (record.className != kClassName) {
-        why = "it holds a " + record.className + ", not a SavedData";
-        return std::nullopt;
-    }
-    SavedData data;
-    if (!TakeMember(record, "GlobalMouseSensitivity", data.GlobalMouseSensitivity, why) ||
-        !TakeMember(record, "GlobalAmbientVol", data.GlobalAmbientVol, why) ||
-        !TakeMember(record, "GlobalSoundVol", data.GlobalSoundVol, why) ||
-        !TakeMember(record, "xGameComplete", data.xGameComplete, why)) {
-        return std::nullopt;
-    }
-    if (record.members.size() != kMemberCount) {
-        why = "it has " + std::to_string(record.members.size()) + " members, not 4";
-        return std::nullopt;
-    }
-    return data;
-}
-
-std::optional<SavedData> ReadSavedData(const std::filesystem::path& path, std::string& why) {
+void LoadFrom(const std::filesystem::path& path, MainControl& hub) {
+    std::string why;
     const auto bytes = engine::Files::ReadAll(path, kMaxFileBytes, why);
-    if (!bytes) return std::nullopt;
-    const auto record = engine::BinaryFormatter::Deserialize(*bytes, why);
-    if (!record) return std::nullopt;
-    return FromRecord(*record, why);
+    if (!bytes) {
+        SetAside(path, why);
+        return;
+    }
+    SavedData data = FromHub(hub);
+    const SavedDataReport report = DecodeSavedData(*bytes, data);
+    if (!report.notOurs.empty()) {
+        SetAside(path, report.notOurs);
+        return;
+    }
+    ToHub(data, hub);
+    if (!report.problems.empty()) {
+        engine::Debug::LogWarning("Settings file " + path.string() + " partly read (" +
+                                  Joined(report.problems) + "); keeping the current value of " +
+                                  "each bad member");
+    }
 }
 
 }  // namespace
@@ -106,25 +84,25 @@ void SaveDataScript::DataSave() {
     const std::filesystem::path path = DataFilePath();
     std::error_code ignored;  // A missing folder shows up as the write's own error.
     std::filesystem::create_directories(path.parent_path(), ignored);
-    const auto bytes =
-        engine::BinaryFormatter::Serialize(ToRecord(FromHub(*MainControl::MCtrl)), kLibraryName);
     std::string error;
-    if (!engine::Files::ReplaceAtomically(path, bytes, error)) {
-        engine::Debug::LogWarning("Settings not saved to " + path.string() + ": " + error);
+    if (!engine::Files::ReplaceAtomically(path, EncodeSavedData(FromHub(*MainControl::MCtrl)),
+                                          error)) {
+        const std::string message = "Settings not saved to " + path.string() + ": " + error;
+        engine::Debug::LogWarning(message);
+        engine::Application::SetUnsaved(message);
+        return;
     }
+    engine::Application::SetUnsaved({});
 }
 
 void SaveDataScript::DataLoad() {
     const std::filesystem::path path = DataFilePath();
+    if (engine::Files::RemoveLeftoverTemporary(path)) {
+        engine::Debug::Log("Removed " + path.string() + ".tmp, left by a save that did not finish");
+    }
     if (engine::Files::Exists(path)) {
         engine::Debug::Log("Load!");
-        std::string why;
-        if (const auto data = ReadSavedData(path, why)) {
-            ToHub(*data, *MainControl::MCtrl);
-        } else {
-            engine::Debug::LogWarning("Settings file " + path.string() + " ignored (" + why +
-                                      "); keeping the current settings");
-        }
+        LoadFrom(path, *MainControl::MCtrl);
     }
     DataSave();
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace rudire {
 
@@ -9,5 +13,22 @@ struct SavedData {
     float GlobalSoundVol = 0;
     bool xGameComplete = false;
 };
+
+// What reading a settings file found wrong.
+struct SavedDataReport {
+    // Why the bytes are no SavedData record at all; empty when they are one.
+    std::string notOurs;
+    // The members of a record that were missing, of the wrong type or not finite, and members
+    // that do not belong.
+    std::vector<std::string> problems;
+};
+
+// The file's bytes: one SavedData record in the binary serialisation format.
+std::vector<std::uint8_t> EncodeSavedData(const SavedData& data);
+
+// Reads a settings file into data member by member: each good member replaces its value, a bad
+// one leaves it as it was, so one damaged value does not cost the others. Nothing changes when
+// the bytes are not a record of ours.
+SavedDataReport DecodeSavedData(std::span<const std::uint8_t> bytes, SavedData& data);
 
 }  // namespace rudire

@@ -131,7 +131,8 @@ void ControllerMK::PlaceLookTarget(const MainControl& hub) {
     if (hub.PlayerControl) {
         engine::Destroy(LookCamTarget->gameObject());
     } else {
-        LookCamTarget->localPosition.y = ActiveCamPosition.y;
+        const engine::Vector3 at = LookCamTarget->localPosition;
+        LookCamTarget->localPosition = {at.x, ActiveCamPosition.y, at.z};
     }
 }
 

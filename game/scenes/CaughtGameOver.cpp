@@ -1,6 +1,7 @@
 #include "game/scenes/CaughtGameOver.hpp"
 
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/physics/CharacterBody.hpp"
@@ -13,6 +14,7 @@
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/scenes/CutsceneLines.hpp"
 #include "game/scenes/CutsceneSteps.hpp"
+#include "game/scenes/GameOverAftermath.hpp"
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/CutsceneCharacter.hpp"
@@ -25,7 +27,6 @@ namespace rudire {
 
 namespace {
 
-using Beep = CutsceneSteps::Beep;
 using engine::EndOfFrame;
 using engine::Seconds;
 
@@ -68,14 +69,8 @@ engine::Sequence CaughtGameOver(SceneControl& director, DialogControl& dc) {
     CutsceneCharacter& guy = *director.TheGuy;
     RoomScript& room = *hub.RMS->AllRooms[static_cast<size_t>(director.IncorrectRoomNo)];
 
-    dc.FadeSpeed = 7;
-    dc.FadeOut = true;
     bank.AmbianceIndexNo = -1;
-
-    while (!dc.ScreenIsOut)
-        co_await EndOfFrame{};
-
-    dc.ScreenOut();
+    co_await steps.FadeToBlack(7);
     OpenSilently(*room.MainDoor);
     OpenSilently(*room.BathroomDoor);
     co_await Seconds{1};
@@ -92,15 +87,14 @@ engine::Sequence CaughtGameOver(SceneControl& director, DialogControl& dc) {
     hub.MainCam->transform().SetRotation(guy.CameraLatch->rotation());
     co_await Seconds{0.25f};
 
-    dc.FadeOut = false;
+    steps.FadeIn();
     co_await Seconds{0.5f};
 
     auto& turning = rudire.gameObject().AddComponent<TurningScript>();
     turning.turnSpeed = 7;
     turning.lookAtTarget = guy.transform();
 
-    while (dc.ScreenIsOut)
-        co_await EndOfFrame{};
+    co_await steps.UntilClear();
 
     steps.PlaySound(bank.CaughtSound, 1);
     co_await Seconds{0.25f};
@@ -122,26 +116,9 @@ engine::Sequence CaughtGameOver(SceneControl& director, DialogControl& dc) {
     dc.ScreenOut();
     co_await Seconds{1.75f};
 
-    steps.Speaker("");
-    co_await Seconds{0.75f};
-
-    steps.NarrationLine(say.ClosesIn, Beep::No);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    steps.NarrationLine(say.Thud, Beep::Yes);
-    co_await Seconds{0.25f};
-    steps.PlaySound(bank.CaneHit, 0.6f);
-    for (const std::string* line : {&say.Silence, &say.Dots, &say.Hospital, &say.CarriedOn,
-                                    &say.Cane, &say.Doctor, &say.Christmas}) {
-        co_await steps.Click();
-        steps.NarrationLine(*line, Beep::Yes);
-        co_await Seconds{0.25f};
-    }
-    co_await steps.Click();
-    steps.CloseBox();
-    co_await Seconds{1};
-
-    steps.ReloadScene();
+    const std::vector<std::string_view> story{say.Silence, say.Dots,   say.Hospital, say.CarriedOn,
+                                              say.Cane,    say.Doctor, say.Christmas};
+    co_await GameOverAftermath(steps, say.ClosesIn, say.Thud, story);
 }
 
 }  // namespace rudire

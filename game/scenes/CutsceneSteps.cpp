@@ -1,6 +1,7 @@
 #include "game/scenes/CutsceneSteps.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
@@ -12,8 +13,15 @@
 
 namespace rudire {
 
-CutsceneSteps::CutsceneSteps(MainControl& hub, DialogControl& dc)
-    : hub_(hub), dc_(dc), bank_(*hub.TrackPlayer) {}
+namespace {
+
+// No click is looked at in a line's first quarter second.
+constexpr float kBeforeClicksCount = 0.25f;
+constexpr float kBeforeTheFirstLine = 0.75f;
+
+}  // namespace
+
+CutsceneSteps::CutsceneSteps(MainControl& hub, DialogControl& dc) : hub_(hub), dc_(dc) {}
 
 void CutsceneSteps::TakeControl() {
     hub_.PlayerControl = false;
@@ -79,14 +87,34 @@ void CutsceneSteps::Line(std::string_view text, Beep beep) {
     dc_.StartNextLine();
 }
 
-void CutsceneSteps::NarrationLine(std::string_view text, Beep beep) {
-    dc_.Italicized = true;
-    Line(text, beep);
-}
-
 void CutsceneSteps::CloseBox() {
     MenuBeep();
     dc_.StartSequence("DialogOver");
+}
+
+engine::Sequence CutsceneSteps::Say(std::vector<Said> lines, Voice voice) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) co_await Click();
+        SayInTurn(lines[i], voice, i > 0 ? Beep::Yes : Beep::No);
+        co_await engine::Seconds{kBeforeClicksCount};
+        if (lines[i].then) lines[i].then();
+    }
+    co_await Click();
+    CloseBox();
+}
+
+engine::Sequence CutsceneSteps::Conversation(std::string_view speaker, std::vector<Said> lines) {
+    Speaker(speaker);
+    co_await engine::Seconds{kBeforeTheFirstLine};
+    co_await Say(std::move(lines), speaker.empty() ? Voice::Narrated : Voice::Spoken);
+}
+
+void CutsceneSteps::SayInTurn(const Said& said, Voice voice, Beep beep) {
+    if (said.with) said.with();
+    if (!said.speaker.empty()) SwitchSpeaker(said.speaker);
+    if (!said.name.empty()) SwitchName(said.name);
+    if (voice == Voice::Narrated) dc_.Italicized = true;
+    Line(said.text, beep);
 }
 
 engine::Until CutsceneSteps::Click() const {
@@ -94,8 +122,39 @@ engine::Until CutsceneSteps::Click() const {
         [this] { return engine::Input::GetMouseButtonUp(0) && !dc_.Typing && !hub_.GamePaused; }};
 }
 
+void CutsceneSteps::FadeOut(float speed) {
+    dc_.FadeSpeed = speed;
+    dc_.FadeOut = true;
+}
+
+void CutsceneSteps::FadeIn(float speed) {
+    dc_.FadeSpeed = speed;
+    FadeIn();
+}
+
+void CutsceneSteps::FadeIn() {
+    dc_.FadeOut = false;
+}
+
+// The fade crosses its thresholds in the physics steps; the screen is looked at once a frame.
+engine::Sequence CutsceneSteps::UntilBlack() {
+    while (!dc_.ScreenIsOut)
+        co_await engine::EndOfFrame{};
+}
+
+engine::Sequence CutsceneSteps::UntilClear() {
+    while (dc_.ScreenIsOut)
+        co_await engine::EndOfFrame{};
+}
+
+engine::Sequence CutsceneSteps::FadeToBlack(float speed) {
+    FadeOut(speed);
+    co_await UntilBlack();
+    dc_.ScreenOut();
+}
+
 void CutsceneSteps::PlaySound(const engine::AudioClipPtr& clip, float volumeFactor) {
-    bank_.PlayEffect(clip, volumeFactor);
+    Bank().PlayEffect(clip, volumeFactor);
 }
 
 void CutsceneSteps::ReloadScene() {
@@ -103,7 +162,11 @@ void CutsceneSteps::ReloadScene() {
 }
 
 void CutsceneSteps::MenuBeep() {
-    bank_.PlayBeep(bank_.Menuing);
+    Bank().PlayBeep(Bank().Menuing);
+}
+
+TrackPlayerScript& CutsceneSteps::Bank() const {
+    return *hub_.TrackPlayer;
 }
 
 }  // namespace rudire

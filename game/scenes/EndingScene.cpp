@@ -1,6 +1,5 @@
 #include "game/scenes/EndingScene.hpp"
 
-#include <string>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -15,7 +14,6 @@
 #include "game/scenes/CutsceneLines.hpp"
 #include "game/scenes/CutsceneSteps.hpp"
 #include "game/scenes/SceneControl.hpp"
-#include "game/ui/DialogControl.hpp"
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/CutsceneCharacter.hpp"
 #include "game/world/DoorScript.hpp"
@@ -29,67 +27,49 @@ namespace rudire {
 
 namespace {
 
-using Beep = CutsceneSteps::Beep;
 using engine::EndOfFrame;
 using engine::Seconds;
 using engine::Vector3;
 
 constexpr float kApproachSpeed = 1.5f;
 
-// Who says a line of a conversation: the shown speaker, a new one (name and portrait), or only a
-// new name.
-enum class Who { Same, Rudire, Stranger, Daduzo, DaduzoNameOnly };
-
-struct Said {
-    Who who;
-    const std::string& line;
-};
-
-void SayInTurn(CutsceneSteps& steps, const Said& said) {
-    switch (said.who) {
-        case Who::Same:
-            break;
-        case Who::Rudire:
-            steps.SwitchSpeaker("Rudire");
-            break;
-        case Who::Stranger:
-            steps.SwitchSpeaker("???");
-            break;
-        case Who::Daduzo:
-            steps.SwitchSpeaker("Daduzo");
-            break;
-        case Who::DaduzoNameOnly:
-            steps.SwitchName("Daduzo");
-            break;
-    }
-    steps.Line(said.line, Beep::Yes);
-}
+using Said = CutsceneSteps::Said;
 
 std::vector<Said> FirstConversation(const EndingLines& say) {
-    return {{Who::Same, say.Dots},
-            {Who::Same, say.WaitAMinute},
-            {Who::Same, say.NotTheMan},
-            {Who::Rudire, say.What},
-            {Who::Stranger, say.SupposedToBeHere},
-            {Who::Same, say.Address},
-            {Who::Rudire, say.OtherNumber},
-            {Who::Stranger, say.WrongHouse},
-            {Who::Rudire, say.ExplainYourself}};
+    return {{say.CaughtYou},         {say.Dots},
+            {say.WaitAMinute},       {say.NotTheMan},
+            {say.What, "Rudire"},    {say.SupposedToBeHere, "???"},
+            {say.Address},           {say.OtherNumber, "Rudire"},
+            {say.WrongHouse, "???"}, {say.ExplainYourself, "Rudire"}};
 }
 
-std::vector<Said> SecondConversation(const EndingLines& say) {
-    return {{Who::Same, say.Tree},           {Who::Same, say.Sacred},
-            {Who::Same, say.CutAnyway},      {Who::Same, say.ReadyToFight},
-            {Who::Same, say.ElderHeldBack},  {Who::DaduzoNameOnly, say.TrackedDown},
-            {Who::Same, say.OnlyToScare},    {Who::Same, say.WrongAddress},
-            {Who::Same, say.Sorry},          {Who::Same, say.MustFindHim},
-            {Who::Rudire, say.AreYouMad},    {Who::Daduzo, say.Huh},
-            {Who::Rudire, say.NoBarging},    {Who::Same, say.GetHurt},
-            {Who::Daduzo, say.WhatAboutHim}, {Who::Rudire, say.ForgetHim},
-            {Who::Same, say.TooYoung},       {Who::Same, say.NotTheLaw},
-            {Who::Same, say.RightWay},       {Who::Same, say.WrongWay},
-            {Who::Same, say.Enough},         {Who::Same, say.LetMeSleep},
-            {Who::Same, say.NeverAgain},     {Who::Daduzo, say.Thanks}};
+// Ambiance comes back as he begins.
+std::vector<Said> SecondConversation(const EndingLines& say, TrackPlayerScript& bank) {
+    return {{.text = say.Commune, .with = [&bank] { bank.AmbianceIndexNo = 0; }},
+            {say.Tree},
+            {say.Sacred},
+            {say.CutAnyway},
+            {say.ReadyToFight},
+            {say.ElderHeldBack},
+            {.text = say.TrackedDown, .name = "Daduzo"},
+            {say.OnlyToScare},
+            {say.WrongAddress},
+            {say.Sorry},
+            {say.MustFindHim},
+            {say.AreYouMad, "Rudire"},
+            {say.Huh, "Daduzo"},
+            {say.NoBarging, "Rudire"},
+            {say.GetHurt},
+            {say.WhatAboutHim, "Daduzo"},
+            {say.ForgetHim, "Rudire"},
+            {say.TooYoung},
+            {say.NotTheLaw},
+            {say.RightWay},
+            {say.WrongWay},
+            {say.Enough},
+            {say.LetMeSleep},
+            {say.NeverAgain},
+            {say.Thanks, "Daduzo"}};
 }
 
 void Idle(TurningScript& turning) {
@@ -181,25 +161,10 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
     steps.CameraTo({6.626032f, 2.49f, -32.85932f}, {-17.773f, 50.416f, 0});
     co_await Seconds{0.25f};
 
-    steps.Speaker("???");
+    co_await steps.Conversation("???", FirstConversation(say));
     co_await Seconds{0.75f};
 
-    steps.Line(say.CaughtYou, Beep::No);
-    co_await Seconds{0.25f};
-    for (const Said& said : FirstConversation(say)) {
-        co_await steps.Click();
-        SayInTurn(steps, said);
-        co_await Seconds{0.25f};
-    }
-    co_await steps.Click();
-    steps.CloseBox();
-    co_await Seconds{0.75f};
-
-    dc.FadeOut = true;
-    dc.FadeSpeed = 5;
-    while (!dc.ScreenIsOut)
-        co_await EndOfFrame{};
-    dc.ScreenOut();
+    co_await steps.FadeToBlack(5);
     bedroomDoor.DoorOpen = true;
     co_await Seconds{1};
 
@@ -211,24 +176,11 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
     // The view rises back to the target from half a unit below.
     hub.MainCam->transform().SetPosition(hub.MainCam->transform().position() - Vector3{0, 0.5f, 0});
     hub.CamPositionLerpSpeed = 1;
-    dc.FadeOut = false;
-    while (dc.ScreenIsOut)
-        co_await EndOfFrame{};
+    steps.FadeIn();
+    co_await steps.UntilClear();
     co_await Seconds{1.6f};
 
-    steps.Speaker("???");
-    co_await Seconds{0.75f};
-
-    steps.Line(say.Commune, Beep::No);
-    bank.AmbianceIndexNo = 0;
-    co_await Seconds{0.25f};
-    for (const Said& said : SecondConversation(say)) {
-        co_await steps.Click();
-        SayInTurn(steps, said);
-        co_await Seconds{0.25f};
-    }
-    co_await steps.Click();
-    steps.CloseBox();
+    co_await steps.Conversation("???", SecondConversation(say, bank));
     co_await Seconds{0.75f};
 
     steps.CameraTo({-1.885172f, 2.158181f, -32.09964f}, {-2.991f, 125.05f, 0});
@@ -262,13 +214,11 @@ engine::Sequence EndingScene(SceneControl& director, DialogControl& dc) {
     co_await Seconds{1};
 
     bank.AmbianceIndexNo = -1;
-    dc.FadeOut = true;
-    dc.FadeSpeed = 1;
+    steps.FadeOut(1);
     co_await Seconds{1.25f};
 
     rudire.StepMute = true;
-    while (!dc.ScreenIsOut)
-        co_await EndOfFrame{};
+    co_await steps.UntilBlack();
     co_await Seconds{1.25f};
 
     hub.xGameComplete = true;

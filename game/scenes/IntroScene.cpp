@@ -16,7 +16,6 @@
 #include "game/scenes/CutsceneLines.hpp"
 #include "game/scenes/CutsceneSteps.hpp"
 #include "game/scenes/SceneControl.hpp"
-#include "game/ui/DialogControl.hpp"
 #include "game/world/DoorScript.hpp"
 #include "game/world/MoveTowardsScript.hpp"
 #include "game/world/PositionalLerpScript.hpp"
@@ -28,7 +27,7 @@ namespace rudire {
 
 namespace {
 
-using Beep = CutsceneSteps::Beep;
+using Said = CutsceneSteps::Said;
 using engine::EndOfFrame;
 using engine::Seconds;
 using engine::Vector3;
@@ -129,20 +128,17 @@ engine::Sequence IntroScene(SceneControl& director, DialogControl& dc) {
     steps.PlaySound(bank.Drop, 1);
     co_await Seconds{0.55f};
 
-    steps.Line(say.WhoIsThere, Beep::No);
-    co_await Seconds{0.25f};
-    for (const std::string* line : {&say.ThrowOut, &say.SpoiledNap, &say.Wait}) {
-        co_await steps.Click();
-        steps.Line(*line, Beep::Yes);
-        co_await Seconds{0.25f};
-    }
-    co_await steps.Click();
-    steps.Speeds(4, 4);
-    steps.CameraTo({0.03921294f, 1.633281f, -34.84158f}, {41.597f, -1.375f, 0});
-    steps.Line(say.NoGuests, Beep::Yes);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    steps.CloseBox();
+    // The camera moves in with the last line, as she remembers the house has no guests tonight.
+    const std::vector<Said> woken{
+        {say.WhoIsThere},
+        {say.ThrowOut},
+        {say.SpoiledNap},
+        {say.Wait},
+        {.text = say.NoGuests, .with = [&] {
+             steps.Speeds(4, 4);
+             steps.CameraTo({0.03921294f, 1.633281f, -34.84158f}, {41.597f, -1.375f, 0});
+         }}};
+    co_await steps.Say(woken);
     co_await Seconds{2};
 
     director.RudireDoor->DoorOpen = true;
@@ -163,18 +159,8 @@ engine::Sequence IntroScene(SceneControl& director, DialogControl& dc) {
     RudireTurning->PlayerAutoReset = true;
     RudireTurning->turnSpeed = 3;
     RudireTurning->EulerLerpVector = {0, 0, 0};
-    steps.Speaker("Rudire");
-    co_await Seconds{0.75f};
-
-    steps.Line(say.Listen, Beep::No);
-    co_await Seconds{0.25f};
-    for (const std::string* line : {&say.ToBed, &say.StayOrGo, &say.Trouble}) {
-        co_await steps.Click();
-        steps.Line(*line, Beep::Yes);
-        co_await Seconds{0.25f};
-    }
-    co_await steps.Click();
-    steps.CloseBox();
+    const std::vector<Said> warning{{say.Listen}, {say.ToBed}, {say.StayOrGo}, {say.Trouble}};
+    co_await steps.Conversation("Rudire", warning);
     co_await Seconds{0.75f};
 
     ShowGift(gift, true);
@@ -190,16 +176,8 @@ engine::Sequence IntroScene(SceneControl& director, DialogControl& dc) {
     steps.Speeds(2, 2);
     co_await Seconds{2};
 
-    steps.Speaker("Rudire");
-    co_await Seconds{0.75f};
-
-    steps.Line(say.NobodysFool, Beep::No);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    steps.Line(say.WontOpen, Beep::Yes);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    steps.CloseBox();
+    const std::vector<Said> refusal{{say.NobodysFool}, {say.WontOpen}};
+    co_await steps.Conversation("Rudire", refusal);
     co_await Seconds{0.75f};
 
     engine::GameObject& arm = director.EntityArm->gameObject();
@@ -227,16 +205,8 @@ engine::Sequence IntroScene(SceneControl& director, DialogControl& dc) {
     co_await Seconds{2};
 
     engine::Destroy(arm);
-    steps.Speaker("Rudire");
-    co_await Seconds{0.75f};
-
-    steps.Line(say.Silence, Beep::No);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    steps.Line(say.Shoot, Beep::Yes);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    steps.CloseBox();
+    const std::vector<Said> tagTaken{{say.Silence}, {say.Shoot}};
+    co_await steps.Conversation("Rudire", tagTaken);
     co_await Seconds{0.75f};
 
     steps.CameraTo(rudire.CameraLatchPositional, rudire.transform().eulerAngles());

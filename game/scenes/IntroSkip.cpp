@@ -11,6 +11,7 @@
 #include "game/player/ControllerMK.hpp"
 #include "game/puzzle/GiftScript.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
+#include "game/scenes/CutsceneSteps.hpp"
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/StageMarks.hpp"
@@ -55,14 +56,10 @@ engine::Sequence IntroSkip(SceneControl& director, DialogControl& dc) {
     MainControl& hub = *MainControl::MCtrl;
     GiftScript& gift = *hub.RMS->InitialClue;
     ControllerMK& rudire = *hub.ActiveController;
+    CutsceneSteps steps(hub, dc);
 
-    dc.FadeOut = true;
-    dc.FadeSpeed = 6;
     dc.StartSequence("DialogOver");
-
-    while (!dc.ScreenIsOut)
-        co_await EndOfFrame{};
-    dc.ScreenOut();
+    co_await steps.FadeToBlack(6);
     co_await EndOfFrame{};
     co_await EndOfFrame{};
 
@@ -79,13 +76,10 @@ engine::Sequence IntroSkip(SceneControl& director, DialogControl& dc) {
     cam.SetPosition(rudire.CameraLatchPositional);
     cam.SetRotation(rudire.transform().rotation());
     hub.Cutscene = false;
-    dc.FadeSpeed = 3;
-    dc.FadeOut = false;
-    dc.FadeSpeed = 4;
+    steps.FadeIn(4);
     co_await Seconds{0.5f};
 
-    while (dc.ScreenIsOut)
-        co_await EndOfFrame{};
+    co_await steps.UntilClear();
     hub.PlayerControl = true;
 }
 

@@ -8,6 +8,7 @@
 #include "game/puzzle/GiftScript.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/scenes/CaughtGameOver.hpp"
+#include "game/scenes/CutsceneSteps.hpp"
 #include "game/scenes/EndingScene.hpp"
 #include "game/scenes/IntroScene.hpp"
 #include "game/scenes/IntroSkip.hpp"
@@ -98,16 +99,16 @@ engine::Sequence SceneControl::TitleScreen() {
         co_await engine::EndOfFrame{};
     co_await engine::Seconds{kTitleDelay};
     DialogControl& dc = *thisDC;
+    CutsceneSteps steps(hub, dc);
     hub.TrackPlayer->AmbianceIndexNo = 0;
     dc.TitleOBJ->SetActive(true);
-    dc.FadeSpeed = kSlowFadeSpeed;
-    dc.FadeOut = false;
+    // The title comes out of the dark slowly, then ever faster.
+    steps.FadeIn(kSlowFadeSpeed);
     co_await engine::Seconds{kSlowFadeTime};
-    dc.FadeSpeed = kMiddleFadeSpeed;
+    steps.FadeIn(kMiddleFadeSpeed);
     co_await engine::Seconds{kMiddleFadeTime};
-    dc.FadeSpeed = kFastFadeSpeed;
-    while (dc.ScreenIsOut)
-        co_await engine::EndOfFrame{};
+    steps.FadeIn(kFastFadeSpeed);
+    co_await steps.UntilClear();
     dc.MainMenuOptions->SetActive(true);
     dc.Vornel->SetActive(true);
     engine::Cursor::SetLockState(engine::CursorLockMode::None);

@@ -1,6 +1,7 @@
 #include "game/scenes/TimeOverGameOver.hpp"
 
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/nav/NavAgent.hpp"
@@ -10,6 +11,7 @@
 #include "game/player/ControllerMK.hpp"
 #include "game/scenes/CutsceneLines.hpp"
 #include "game/scenes/CutsceneSteps.hpp"
+#include "game/scenes/GameOverAftermath.hpp"
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/CutsceneCharacter.hpp"
@@ -21,7 +23,7 @@ namespace rudire {
 
 namespace {
 
-using Beep = CutsceneSteps::Beep;
+using Said = CutsceneSteps::Said;
 using engine::EndOfFrame;
 using engine::Seconds;
 
@@ -38,11 +40,7 @@ engine::Sequence TimeOverGameOver(SceneControl& director, DialogControl& dc) {
 
     bank.AmbianceIndexNo = -1;
     hub.ActiveController->xValueCutsceneValue = 0;
-    dc.FadeSpeed = 7;
-    dc.FadeOut = true;
-    while (!dc.ScreenIsOut)
-        co_await EndOfFrame{};
-    dc.ScreenOut();
+    co_await steps.FadeToBlack(7);
     guy.gameObject().SetActive(true);
     co_await EndOfFrame{};
 
@@ -64,23 +62,16 @@ engine::Sequence TimeOverGameOver(SceneControl& director, DialogControl& dc) {
 
     hub.ActiveController->gameObject().SetActive(false);
     steps.Speeds(0.4f, 0.4f);
-    dc.FadeOut = false;
-    dc.FadeSpeed = 4;
+    steps.FadeIn(4);
     steps.CameraTo({0.4332187f, 1.730447f, 18.21035f}, {-0.584f, 12.288f, 0});
     co_await Seconds{2};
 
-    steps.Speaker("");
-    co_await Seconds{0.75f};
-
-    steps.NarrationLine(say.Midnight, Beep::No);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    director.DoorOpen = true;
-    steps.PlaySound(bank.DoorOpen, 0.8f);
-    steps.NarrationLine(say.DoorOpens, Beep::Yes);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    steps.CloseBox();
+    const auto doorOpens = [&] {
+        director.DoorOpen = true;
+        steps.PlaySound(bank.DoorOpen, 0.8f);
+    };
+    const std::vector<Said> midnight{{say.Midnight}, {.text = say.DoorOpens, .with = doorOpens}};
+    co_await steps.Conversation("", midnight);
     co_await Seconds{2.25f};
 
     auto& walkIn = guy.gameObject().AddComponent<PositionalLerpScript>();
@@ -95,26 +86,9 @@ engine::Sequence TimeOverGameOver(SceneControl& director, DialogControl& dc) {
     dc.ScreenOut();
     co_await Seconds{2};
 
-    steps.Speaker("");
-    co_await Seconds{0.75f};
-
-    steps.NarrationLine(say.Searches, Beep::No);
-    co_await Seconds{0.25f};
-    co_await steps.Click();
-    steps.NarrationLine(say.Thud, Beep::Yes);
-    co_await Seconds{0.25f};
-    steps.PlaySound(bank.CaneHit, 0.6f);
-    for (const std::string* line :
-         {&say.Dots, &say.Hospital, &say.CarriedOn, &say.Cane, &say.Doctor, &say.Christmas}) {
-        co_await steps.Click();
-        steps.NarrationLine(*line, Beep::Yes);
-        co_await Seconds{0.25f};
-    }
-    co_await steps.Click();
-    steps.CloseBox();
-    co_await Seconds{1};
-
-    steps.ReloadScene();
+    const std::vector<std::string_view> story{say.Dots, say.Hospital, say.CarriedOn,
+                                              say.Cane, say.Doctor,   say.Christmas};
+    co_await GameOverAftermath(steps, say.Searches, say.Thud, story);
 }
 
 }  // namespace rudire

@@ -91,6 +91,12 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"1 tap X X", "s:1: unexpected 'X'"},
         {"1 click now", "s:1: unexpected 'now'"},
         {"# fine\n2 tap X\n1 tap X", "s:3: time 1 is before the previous event's 2"},
+        // A camera turned by 1e300 is NaN for good; a walk at 1e30 passes through the walls.
+        {"1 axis MouseX 1e300", "s:1: axis value 1e+300 is out of range: -1000 to 1000"},
+        {"1 axis MouseY -1000.5", "s:1: axis value -1000.5 is out of range: -1000 to 1000"},
+        {"1 axis Vertical 1e30", "s:1: axis value 1e+30 is out of range: -1 to 1"},
+        {"1 axis Horizontal -1.01", "s:1: axis value -1.01 is out of range: -1 to 1"},
+        {"1e300 tap X", "s:1: time 1e+300 is past the longest run, 1e+06 seconds"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -123,6 +129,52 @@ TEST(InputScript, LoadsAFileAndNamesItInErrors) {
             << e.what();
     }
     EXPECT_THROW(LoadInputScript(dir / "missing.txt"), InputScriptError);
+}
+
+TEST(InputScript, TakesTheLimitsOfEachRange) {
+    const auto events = ParseInputScript(
+        "0 axis Vertical -1\n0 axis Horizontal 1\n0 axis MouseX -1000\n0 axis MouseY 1000\n"
+        "1000000 tap X\n",
+        "s");
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[2].value, -1000.0f);
+    EXPECT_EQ(events[4].time, 1e6);
+}
+
+// A recording is read back as the events it was written from, to the bit of every float.
+TEST(InputScript, FormattedEventsReadBackExactly) {
+    const auto event = [](double time, InputVerb verb) {
+        InputEvent e;
+        e.time = time;
+        e.verb = verb;
+        return e;
+    };
+    std::vector<InputEvent> events{event(0, InputVerb::Down),    event(0.016667, InputVerb::Up),
+                                   event(1.5, InputVerb::Tap),   event(2, InputVerb::Axis),
+                                   event(2, InputVerb::Axis),    event(3, InputVerb::Pointer),
+                                   event(3.25, InputVerb::Click)};
+    events[0].key = KeyCode::LeftShift;
+    events[1].key = KeyCode::LeftShift;
+    events[2].key = KeyCode::X;
+    events[3].axis = Axis::MouseX;
+    events[3].value = 0.1f * 3;  // 0.3 to the float's last bit, not the decimal's.
+    events[4].axis = Axis::Vertical;
+    events[4].value = -1.0f / 3;
+    events[5].pointer = {1279.99f, 0.1f};
+    std::string text;
+    for (const InputEvent& e : events)
+        text += FormatInputEvent(e) + "\n";
+    const auto back = ParseInputScript(text, "recorded");
+    ASSERT_EQ(back.size(), events.size()) << text;
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(FormatInputEvent(events[i]));
+        EXPECT_NEAR(back[i].time, events[i].time, 1e-9);
+        EXPECT_EQ(back[i].verb, events[i].verb);
+        EXPECT_EQ(back[i].key, events[i].key);
+        EXPECT_EQ(back[i].axis, events[i].axis);
+        EXPECT_EQ(back[i].value, events[i].value);
+        EXPECT_EQ(back[i].pointer, events[i].pointer);
+    }
 }
 
 // Steps an engine with an empty scene, fed by one script.

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/core/SaveDataScript.hpp"
+#include "game/puzzle/RoomsMainScript.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/app/JsonShape.hpp"
@@ -133,6 +134,7 @@ TEST_F(TraceState, StartsBlackWithTheTitleAhead) {
     EXPECT_FALSE(state["PlayerControl"].boolean);
     EXPECT_FALSE(state["GamePaused"].boolean);
     EXPECT_EQ(state["TimeString"].string, "11:00 PM");
+    EXPECT_EQ(state["BoxesOpened"].number, 0);
     EXPECT_GT(state["FadeValue"].number, 0.99);
     EXPECT_TRUE(state["ScreenIsOut"].boolean);
     EXPECT_FALSE(state["menu"].boolean);
@@ -140,6 +142,14 @@ TEST_F(TraceState, StartsBlackWithTheTitleAhead) {
     EXPECT_EQ(state["dot"].string, "hidden");
     EXPECT_EQ(state["AmbianceIndexNo"].number, -1);
     EXPECT_EQ(state["cam"].array.size(), 3u);
+}
+
+TEST_F(TraceState, CountsTheGiftsOpened) {
+    engine_.LoadSceneNow(1);
+    Step(2);
+    ASSERT_TRUE(Hub().RMS);
+    Hub().RMS->BoxesOpened = 7;
+    EXPECT_EQ(StateAfterFrame()["BoxesOpened"].number, 7);
 }
 
 TEST_F(TraceState, ShowsTheSpeakerAndTheTypedLine) {

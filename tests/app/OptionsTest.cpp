@@ -37,7 +37,16 @@ struct GoodCase {
 
 TEST(Options, ReadsEveryOption) {
     const std::vector<GoodCase> cases{
-        {{"--headless"}, [](const Options& o) { return o.headless; }},
+        {{"--headless", "--frames", "1"}, [](const Options& o) { return o.headless; }},
+        {{"--headless", "--input", "i.txt"}, [](const Options& o) { return o.headless; }},
+        {{"--record", "r.txt"}, [](const Options& o) { return o.record == "r.txt"; }},
+        {{"--frames", "100000000"}, [](const Options& o) { return o.frames == 100000000; }},
+        {{"--frame-time", "1", "--seconds", "1000000"},
+         [](const Options& o) { return o.frameTime == 1 && o.seconds == 1e6; }},
+        {{"--frame-time", "0.0001", "--seconds", "10000"},
+         [](const Options& o) { return o.frameTime == 0.0001; }},
+        {{"--trace", "t", "--trace-every", "100000000"},
+         [](const Options& o) { return o.traceEvery == 100000000; }},
         {{"--frames", "120"}, [](const Options& o) { return o.frames == 120; }},
         {{"--frames", "0"}, [](const Options& o) { return o.frames == 0; }},
         {{"--seconds", "5"}, [](const Options& o) { return o.seconds == 5.0; }},
@@ -113,6 +122,23 @@ TEST(Options, RejectsBadArgumentsWithAClearMessage) {
          "cannot be combined with --headless"},
         {{"--screenshot", "t.png", "--at", "2", "--seconds", "3"},
          "cannot be combined with --frames or --seconds"},
+        // Every number has a range, whatever type it is kept in.
+        {{"--frames", "100000001"}, "expected a whole number from 0 to 100000000"},
+        {{"--frames", "99999999999999999999"}, "invalid value '99999999999999999999' for --frames"},
+        {{"--trace", "t", "--trace-every", "4294967296"},
+         "invalid value '4294967296' for --trace-every: expected a whole number from 1 to"},
+        {{"--trace", "t", "--trace-every", "2147483648"}, "invalid value '2147483648'"},
+        {{"--seconds", "1e300"}, "for --seconds: expected seconds from 0 to 1e+06"},
+        {{"--screenshot", "x.png", "--at", "1e300"}, "for --at: expected seconds from 0 to 1e+06"},
+        {{"--frame-time", "1e300"}, "for --frame-time: expected seconds > 0, from 0.0001 to 1"},
+        {{"--frame-time", "1e-300"}, "for --frame-time: expected seconds > 0, from 0.0001 to 1"},
+        {{"--frame-time", "0.0001", "--seconds", "100000"},
+         "--seconds 100000 at --frame-time 0.0001 is more than 100000000 frames"},
+        {{"--frame-time", "0.0001", "--screenshot", "x.png", "--at", "20000"},
+         "--at 20000 at --frame-time 0.0001 is more than 100000000 frames"},
+        // Headless, nothing would ever end the title.
+        {{"--headless"}, "without a window the game needs --autoplay, --input, --frames or"},
+        {{"--headless", "--trace", "t"}, "without a window the game needs"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -129,8 +155,8 @@ TEST(Options, UsageNamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* name :
          {"--headless", "--frames", "--seconds", "--frame-time", "--seed", "--input", "--trace",
-          "--trace-every", "--data-dir", "--screenshot", "--at", "--autoplay", "--outcome",
-          "--skip-intro", "--help", "--version"}) {
+          "--record", "--trace-every", "--data-dir", "--screenshot", "--at", "--autoplay",
+          "--outcome", "--skip-intro", "--help", "--version"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

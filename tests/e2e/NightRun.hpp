@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/Autoplay.hpp"
+#include "engine/audio/Audio.hpp"
 #include "tests/support/Sim.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -23,6 +24,7 @@ public:
     // Steps on, after the night, until the condition holds.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);
 
+    engine::AudioRecording sounds;
     Sim sim;
     std::ostringstream milestones;
     app::Autoplay bot;

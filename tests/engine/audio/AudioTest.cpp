@@ -60,6 +60,7 @@ protected:
 
     const AudioPlay& LastPlay() const { return AudioLog::plays().back(); }
 
+    engine::AudioRecording sounds;
     Sim sim;
     AudioClipPtr clip = MakeClip("Chime", 0.5f);
     engine::Ref<AudioSource> speaker;
@@ -220,6 +221,33 @@ TEST_F(AudioSourceTest, ListenersSeeEveryPlayEvenWhenOnePlaysItself) {
     ASSERT_EQ(AudioLog::plays().size(), 2u);
     EXPECT_EQ(AudioLog::plays()[0].clip, "Chime");
     EXPECT_EQ(AudioLog::plays()[1].clip, "Echo");
+}
+
+TEST(AudioLogKeeping, KeepsPlaysOnlyWhileARecordingIsAlive) {
+    Sim sim;
+    engine::Ref<AudioSource> speaker;
+    sim.Build([&](engine::Scene& s) {
+        speaker = &s.CreateObject("Speaker").AddComponent<AudioSource>();
+        speaker->clip = MakeClip("Chime", 0.5f);
+    });
+    int heard = 0;
+    const int ear = AudioLog::AddListener([&](const AudioPlay&) { ++heard; });
+    speaker->Play();
+    EXPECT_TRUE(AudioLog::plays().empty());
+    {
+        engine::AudioRecording outer;
+        speaker->Play();
+        {
+            engine::AudioRecording inner;
+            speaker->Play();
+        }
+        EXPECT_EQ(AudioLog::plays().size(), 2u);
+    }
+    EXPECT_TRUE(AudioLog::plays().empty());
+    speaker->Play();
+    EXPECT_TRUE(AudioLog::plays().empty());
+    AudioLog::RemoveListener(ear);
+    EXPECT_EQ(heard, 4);
 }
 
 TEST(AudioClip, LengthIsSamplesPerChannelOverRate) {

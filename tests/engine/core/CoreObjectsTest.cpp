@@ -589,5 +589,38 @@ TEST(CoreObjects, FindObjectOfTypeSkipsInactiveObjectsUnlessAsked) {
     EXPECT_EQ(engine::FindObjectOfType<Linked>(), nullptr);
 }
 
+// The scene keeps its components by type once a type has been asked for; the answers must
+// stay those of a walk over the objects in creation order as the scene changes.
+TEST(CoreObjects, LookupsByTypeFollowTheSceneAsItChanges) {
+    Sim sim;
+    engine::GameObject* first = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        first = &s.CreateObject("first");
+        s.CreateObject("second").AddComponent<Marker>("second");
+    });
+    engine::Scene& scene = sim.scene();
+    EXPECT_EQ(Ids(scene.FindObjectsOfType<Marker>()), "second");
+    // Added later to an older object: found before the newer one, as the walk would.
+    first->AddComponent<Marker>("first");
+    EXPECT_EQ(Ids(scene.FindObjectsOfType<Marker>()), "first second");
+    EXPECT_EQ(IdOf(engine::FindObjectOfType<Marker>()), "first");
+    engine::GameObject& copy = scene.Instantiate(*first);
+    copy.GetComponent<Marker>()->id = "copy";
+    EXPECT_EQ(Ids(scene.FindObjectsOfType<Marker>()), "first second copy");
+    // Asked by a base type, through the same registry.
+    EXPECT_EQ(scene.FindObjectsOfType<engine::Component>().size(), 3u);
+
+    // Marked objects drop out at once; a marked component only when it is removed.
+    engine::Destroy(*first);
+    EXPECT_EQ(Ids(scene.FindObjectsOfType<Marker>()), "second copy");
+    engine::Destroy(*copy.GetComponent<Marker>());
+    EXPECT_EQ(Ids(scene.FindObjectsOfType<Marker>()), "second copy");
+    scene.RemoveDestroyed();
+    EXPECT_EQ(Ids(scene.FindObjectsOfType<Marker>()), "second");
+    EXPECT_EQ(scene.FindObjectsOfType<engine::Component>().size(), 1u);
+    scene.CreateObject("last").AddComponent<Marker>("last");
+    EXPECT_EQ(Ids(scene.FindObjectsOfType<Marker>()), "second last");
+}
+
 }  // namespace
 }  // namespace rudire::test

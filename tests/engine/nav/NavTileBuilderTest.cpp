@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/nav/NavTileCache.hpp"
 #include "tests/engine/nav/NavTestScenes.hpp"
@@ -55,6 +56,24 @@ TEST(NavTileBuilder, KeyFollowsWhatTheTileSees) {
     engine::NavBuildSettings wider = settings;
     wider.agentRadius = 0.5f;
     EXPECT_NE(NavTileBuilder({{FloorBox(20, 4)}, {}, {}}, wider).Key(0, 0, {}), plain);
+}
+
+// A tile that an obstacle sees keeps its heightfield for the next build; what that build gives
+// must be, byte for byte, what a builder that never built the tile gives.
+TEST(NavTileBuilder, ARebuildForAMovedObstacleIsAFreshBuild) {
+    const NavBuildInput input{{FloorBox(4, 4), StandingBox(2, 2, 0.5f, 0.5f)}, {}, {}};
+    const std::vector<NavBox> before{StandingBox(-1, 0, 0.6f, 0.1f)};
+    const std::vector<NavBox> after{StandingBox(0, 1, 0.1f, 0.6f)};
+    const NavTileBuilder reused(input, {});
+    ASSERT_NE(reused.Build(0, 0, before).data, nullptr);
+    for (const std::vector<NavBox>& obstacles : {after, before, std::vector<NavBox>{}}) {
+        const engine::NavTileData again = reused.Build(0, 0, obstacles);
+        const engine::NavTileData fresh = NavTileBuilder(input, {}).Build(0, 0, obstacles);
+        ASSERT_NE(fresh.data, nullptr);
+        ASSERT_EQ(again.size, fresh.size);
+        EXPECT_EQ(std::memcmp(again.data.get(), fresh.data.get(), static_cast<size_t>(fresh.size)),
+                  0);
+    }
 }
 
 TEST(NavTileCache, KeepsBuiltAndEmptyTilesAndDropsTheOldestOverBudget) {

@@ -200,3 +200,51 @@ TEST(PhysicsRaycast, BoxGivesItsWorldBox) {
 
 }  // namespace
 }  // namespace rudire::test
+
+namespace rudire::test {
+namespace {
+
+// The world hears of moves instead of looking for them: what rests for long and then moves,
+// through any parent and whoever else shares its object, must still be found where it went.
+TEST(PhysicsRaycast, CollidersFollowMovesAfterALongRest) {
+    Sim sim;
+    engine::GameObject* root = nullptr;
+    engine::BoxCollider* box = nullptr;
+    engine::SphereCollider* ball = nullptr;
+    sim.Build([&](engine::Scene& s) {
+        root = &s.CreateObject("root");
+        engine::GameObject& middle = s.CreateObject("middle", &root->transform());
+        box = &AddBox(s, "box", {0, 0, 3}, {1, 1, 1});
+        box->transform().SetParent(&middle.transform());
+        ball = &box->gameObject().AddComponent<engine::SphereCollider>();
+        ball->radius = 0.25f;
+    });
+    sim.Step(30);
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, -1), "box");
+    root->transform().localPosition = {4, 0, 0};
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, -1), "");
+    EXPECT_EQ(HitName({4, 0, 0}, {0, 0, 1}, 10, -1), "box");
+    // The box leaves; the ball on the same object goes on following it.
+    box->SetEnabled(false);
+    sim.Step(1);
+    root->transform().localPosition = {8, 0, 0};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({8, 0, 0}, {0, 0, 1}, 10, -1, hit));
+    EXPECT_NEAR(hit.distance, 2.75f, kEps);
+}
+
+TEST(PhysicsRaycastDeathTest, APoseWrittenOneComponentAtATimeStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "poses are checked in the debug and sanitizer builds only";
+#else
+    Sim sim;
+    engine::BoxCollider* box = nullptr;
+    sim.Build([&](engine::Scene& s) { box = &AddBox(s, "box", {0, 0, 3}, {1, 1, 1}); });
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, -1), "box");
+    box->transform().localPosition.x = 5;
+    EXPECT_DEATH(HitName({0, 0, 0}, {0, 0, 1}, 10, -1), "the pose of 'box' changed unheard");
+#endif
+}
+
+}  // namespace
+}  // namespace rudire::test

@@ -1,9 +1,14 @@
 #include "engine/platform/Files.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +104,56 @@ TEST_F(Files, ReplaceAtomicallyThatFailsLeavesTheTargetAsItWas) {
 
     EXPECT_FALSE(engine::Files::ReplaceAtomically(folder / "missing" / "f", Bytes{1}, error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+// A save killed at any moment leaves the old file or the new one, never a mix or nothing: a child
+// replaces the file in a loop, telling the test after each save, and is killed with SIGKILL after
+// a random number of saves and a random spin into the next one.
+TEST_F(Files, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
+    const fs::path path = folder / "GameData.dat";
+    const Bytes first = Pattern(211);
+    Bytes second = Pattern(173);
+    std::reverse(second.begin(), second.end());
+    Write(path, first);
+    std::mt19937 random(11);
+    int saves = 0, halfWritten = 0;
+    for (int kill = 0; kill < 300; ++kill) {
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            std::string error;
+            for (int n = 0;; ++n) {
+                if (!engine::Files::ReplaceAtomically(path, n % 2 ? first : second, error))
+                    ::_exit(1);
+                const char done = 1;
+                if (::write(report[1], &done, 1) != 1) ::_exit(1);
+            }
+        }
+        ::close(report[1]);
+        const int wait = static_cast<int>(random() % 4);
+        char done = 0;
+        for (int n = 0; n < wait && ::read(report[0], &done, 1) == 1; ++n)
+            ++saves;
+        for (volatile unsigned spin = random() % 200000; spin > 0;)
+            spin = spin - 1;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(report[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
+
+        std::string error;
+        const auto bytes = engine::Files::ReadAll(path, 1024, error);
+        ASSERT_TRUE(bytes) << error;
+        ASSERT_TRUE(*bytes == first || *bytes == second) << "kill " << kill;
+        if (engine::Files::RemoveLeftoverTemporary(path)) ++halfWritten;
+    }
+    EXPECT_GT(saves, 100);
+    RecordProperty("saves", saves);
+    RecordProperty("killedMidSave", halfWritten);
 }
 
 }  // namespace

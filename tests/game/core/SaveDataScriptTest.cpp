@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -227,14 +228,18 @@ TEST_F(SaveDataScript, AFolderWhereTheFileBelongsIsReportedAndSurvived) {
     EXPECT_TRUE(fs::is_directory(file() / "inside"));
 }
 
-struct Damaged {
-    std::string name;
-    Bytes content;
-    std::string reason;
+// What the hub holds after a start, and so what the rewritten file holds.
+struct Settings {
+    float sensitivity = 2, ambient = 1, sound = 1;
+    bool complete = false;
 };
 
-void PrintTo(const Damaged& d, std::ostream* os) {
-    *os << d.name;
+Bytes ValuesOf(const Settings& s) {
+    Bytes out(13);
+    const float floats[3] = {s.sensitivity, s.ambient, s.sound};
+    std::memcpy(out.data(), floats, sizeof floats);
+    out[12] = s.complete ? 1 : 0;
+    return out;
 }
 
 Bytes WithValues(Bytes values) {
@@ -243,61 +248,126 @@ Bytes WithValues(Bytes values) {
     return f.Join();
 }
 
+struct Damaged {
+    std::string name;
+    Bytes content;
+    std::string reason;
+    // A file that is no settings record is kept aside whole; a record with bad members gives
+    // its good ones.
+    bool notOurs;
+    Settings kept;
+};
+
+void PrintTo(const Damaged& d, std::ostream* os) {
+    *os << d.name;
+}
+
+// 0.5f, 0.25f, 0.75f and true, with one value replaced by the 4 bytes given (little-endian).
+Bytes OtherValuesWith(size_t member, Bytes bad) {
+    Bytes values = ValuesOf({0.5f, 0.25f, 0.75f, true});
+    std::copy(bad.begin(), bad.end(), values.begin() + static_cast<long>(member * 4));
+    return WithValues(values);
+}
+
 std::vector<Damaged> DamagedFiles() {
     SettingsFile otherClass;
     otherClass.className = "PlayerData";
     SettingsFile missing;
     missing.names.pop_back();
     missing.types = {0, 0, 0, 11, 11, 11};
+    missing.values = ValuesOf({0.5f, 0.25f, 0.75f, true});
     missing.values.pop_back();
     SettingsFile wrongType;
     wrongType.types.back() = 8;  // Int32
+    wrongType.values = ValuesOf({0.5f, 0.25f, 0.75f, true});
     wrongType.values.insert(wrongType.values.end(), {0, 0, 0});
     SettingsFile extra;
     extra.names.push_back("Brightness");
     extra.types = {0, 0, 0, 0, 0, 11, 11, 11, 1, 11};
+    extra.values = ValuesOf({0.5f, 0.25f, 0.75f, true});
     extra.values.insert(extra.values.end(), {0x00, 0x00, 0x80, 0x3F});
-    Bytes truncated = kInitialFile;
-    truncated.resize(truncated.size() - 5);
+    const Bytes truncated(kInitialFile.begin(), kInitialFile.end() - 5);
     Bytes absurdLength(kInitialFile.begin(), kInitialFile.begin() + 22);
     Append(absurdLength, {0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'R'});
     const std::string text = "volume=1\n";
+    const Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    const Settings initial;
+    const Settings others{2, 0.25f, 0.75f, true};
 
     return {
-        {"Empty", {}, "the stream ends inside"},
-        {"Truncated", truncated, "the stream ends inside"},
-        {"Garbage", Bytes(text.begin(), text.end()), "record type 118 where the"},
-        {"AbsurdStringLength", absurdLength, "claims 2147483647 bytes, over the limit"},
-        {"AnotherClass", otherClass.Join(), "it holds a PlayerData, not a SavedData"},
-        {"MissingMember", missing.Join(), "member xGameComplete is missing"},
-        {"WrongMemberType", wrongType.Join(), "member xGameComplete has the wrong type"},
-        {"ExtraMember", extra.Join(), "it has 5 members, not 4"},
-        {"NaNSensitivity",
-         WithValues({0x00, 0x00, 0xC0, 0x7F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00}),
-         "member GlobalMouseSensitivity is not a finite number"},
+        {"Empty", {}, "the stream ends inside", true, initial},
+        {"Truncated", truncated, "the stream ends inside", true, initial},
+        {"Text", Bytes(text.begin(), text.end()), "record type 118 where the", true, initial},
+        {"Picture", png, "record type 137 where the", true, initial},
+        {"AbsurdStringLength", absurdLength, "claims 2147483647 bytes, over the limit", true,
+         initial},
+        {"AnotherClass", otherClass.Join(), "it holds a PlayerData, not a SavedData", true,
+         initial},
+        {"HugeFile", Bytes(100000, 0), "more than the limit of 65536 bytes", true, initial},
+        {"MissingMember",
+         missing.Join(),
+         "member xGameComplete is missing",
+         false,
+         {0.5f, 0.25f, 0.75f, false}},
+        {"WrongMemberType",
+         wrongType.Join(),
+         "member xGameComplete has the wrong type",
+         false,
+         {0.5f, 0.25f, 0.75f, false}},
+        {"ExtraMember", extra.Join(), "it has 5 members, not 4", false, {0.5f, 0.25f, 0.75f, true}},
+        {"NaNSensitivity", OtherValuesWith(0, {0x00, 0x00, 0xC0, 0x7F}),
+         "member GlobalMouseSensitivity is not a finite number", false, others},
         {"InfiniteAmbience",
-         WithValues({0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x80, 0x7F, 0x00, 0x00, 0x80, 0x3F, 0x00}),
-         "member GlobalAmbientVol is not a finite number"},
+         OtherValuesWith(1, {0x00, 0x00, 0x80, 0x7F}),
+         "member GlobalAmbientVol is not a finite number",
+         false,
+         {0.5f, 1, 0.75f, true}},
         {"MinusInfiniteSound",
-         WithValues({0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0xFF, 0x00}),
-         "member GlobalSoundVol is not a finite number"},
-        {"HugeFile", Bytes(100000, 0), "more than the limit of 65536 bytes"},
+         OtherValuesWith(2, {0x00, 0x00, 0x80, 0xFF}),
+         "member GlobalSoundVol is not a finite number",
+         false,
+         {0.5f, 0.25f, 1, true}},
     };
 }
 
 class SaveDataScriptDamaged : public SaveDataScript,
                               public ::testing::WithParamInterface<Damaged> {};
 
-TEST_P(SaveDataScriptDamaged, KeepsTheInitialValuesSaysWhyAndWritesAGoodFile) {
-    WriteFile(GetParam().content);
+TEST_P(SaveDataScriptDamaged, KeepsWhatIsGoodSaysWhyAndWritesAGoodFile) {
+    const Damaged& d = GetParam();
+    WriteFile(d.content);
     const MainControl& hub = StartNight();
-    ExpectInitialSettings(hub);
+    EXPECT_EQ(hub.GlobalMouseSensitivity, d.kept.sensitivity);
+    EXPECT_EQ(hub.GlobalAmbientVol, d.kept.ambient);
+    EXPECT_EQ(hub.GlobalSoundVol, d.kept.sound);
+    EXPECT_EQ(hub.xGameComplete, d.kept.complete);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(sim->logs, (std::vector<std::string>{"Load!", warnings[0], "Saving Data!"}));
     EXPECT_NE(warnings[0].find("Settings file " + file().string()), std::string::npos)
         << warnings[0];
-    EXPECT_NE(warnings[0].find(GetParam().reason), std::string::npos) << warnings[0];
-    EXPECT_EQ(FileBytes(), kInitialFile);
+    EXPECT_NE(warnings[0].find(d.reason), std::string::npos) << warnings[0];
+    EXPECT_EQ(FileBytes(), WithValues(ValuesOf(d.kept)));
+    // The user's file is never destroyed: what is not ours is moved aside as it was.
+    const fs::path aside = folder / "GameData.dat.bad";
+    EXPECT_EQ(fs::exists(aside), d.notOurs);
+    if (d.notOurs) {
+        EXPECT_NE(warnings[0].find("moved to " + aside.string()), std::string::npos) << warnings[0];
+        std::ifstream in(aside, std::ios::binary);
+        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  d.content);
+    }
+}
+
+// The player made the file read-only; a save replaces it and leaves it so.
+TEST_F(SaveDataScript, AReadOnlyFileIsReadAndStaysReadOnly) {
+    const Bytes theirs = WithValues(ValuesOf({0.5f, 0.25f, 0.75f, true}));
+    WriteFile(theirs);
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file(), readOnly);
+    EXPECT_TRUE(StartNight().xGameComplete);
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, readOnly);
+    EXPECT_EQ(FileBytes(), theirs);
+    EXPECT_TRUE(warnings.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveDataScriptDamaged, ::testing::ValuesIn(DamagedFiles()),

@@ -90,6 +90,7 @@ protected:
     RoomsMainScript& rooms() const { return *rooms_; }
     StandInEnding& director() const { return *director_; }
 
+    engine::AudioRecording sounds;
     std::optional<Sim> sim;
 
 private:

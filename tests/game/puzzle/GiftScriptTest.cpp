@@ -190,6 +190,7 @@ protected:
     GiftScript* first = nullptr;
     std::vector<GiftScript*> roomGifts;
     double openedAt = 0;
+    engine::AudioRecording sounds;
 };
 
 TEST_F(GiftBox, StartTakesItsPartsAndGoesOnTheInteractableLayer) {

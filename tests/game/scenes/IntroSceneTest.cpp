@@ -139,6 +139,8 @@ TEST_F(IntroScene, ClickDuringTypingOrTheFirstQuarterSecondDoesNotAdvance) {
     EXPECT_EQ(ShownLine(), say.NoGuests);
 }
 
+// While paused the box holds its text whatever happens, so the click is judged after the pause:
+// the line has not moved on and no beep sounded.
 TEST_F(IntroScene, ClickWhilePausedIsIgnored) {
     PressPlay();
     const IntroLines& say = Director().Lines->Intro;
@@ -148,11 +150,20 @@ TEST_F(IntroScene, ClickWhilePausedIsIgnored) {
     sim.Tap(engine::KeyCode::Escape);
     Step(2);
     ASSERT_TRUE(Hub().GamePaused);
+    const size_t beeps = Plays(Bank().Menuing).size();
+    // Clear of the pause menu's buttons, whose clicks beep on their own.
+    sim.input.SetPointer({20, 20});
     sim.input.Hold(engine::KeyCode::Mouse0);
     Step();
     sim.input.Release(engine::KeyCode::Mouse0);
     Step(5);
+    sim.Tap(engine::KeyCode::Escape);
+    Step(2);
+    ASSERT_FALSE(Hub().GamePaused);
+    RunSeconds(1);
     EXPECT_EQ(ShownLine(), say.WhoIsThere);
+    EXPECT_FALSE(DC().Typing);
+    EXPECT_EQ(Plays(Bank().Menuing).size(), beeps);
 }
 
 // Hidden at the first camera move, shown again when it is set down behind her.

@@ -93,6 +93,7 @@ protected:
 
     TempFolder data_;
     std::string previousData_;
+    engine::AudioRecording sounds_;
     Sim sim;
     std::vector<Started> started_;
     std::vector<Said> said_;

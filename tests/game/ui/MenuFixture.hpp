@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Engine.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/ui/DialogControl.hpp"
@@ -41,6 +42,7 @@ protected:
     DialogControl& dc() const { return *hub().DC; }
     std::filesystem::path dataFile() const { return folder_ / "GameData.dat"; }
 
+    engine::AudioRecording sounds;
     Sim sim;
 
 private:

@@ -48,6 +48,7 @@ protected:
         RunUntilTyped();
     }
 
+    engine::AudioRecording sounds;
     ClosetDoorScript* closet = nullptr;
 };
 

@@ -45,6 +45,7 @@ public:
             sim.engine.Step(kStep);
     }
 
+    engine::AudioRecording sounds;
     Sim sim;
     engine::Ref<MainControl> hub;
     engine::Ref<TrackPlayerScript> bank;
