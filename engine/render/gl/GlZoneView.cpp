@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 
-// A zone's box is taken this much smaller, so that a wall flush with its inside is no part of it.
-constexpr float kInset = 0.001f;
+// A zone's box is taken this much larger, so that what stands on its floor or hangs on its walls
+// is inside it whatever the rounding of its place; walls, floor and ceiling reach much further.
+constexpr float kMargin = 0.001f;
 
 bool Contains(const Bounds& outer, const Bounds& inner) {
     return glm::all(glm::greaterThanEqual(inner.min(), outer.min())) &&
@@ -56,7 +57,7 @@ GlZoneView::GlZoneView(Scene& scene, const Matrix4& viewProjection, const Vector
     };
     std::optional<size_t> eyeZone;
     for (const RenderZone* zone : zones) {
-        const Bounds local{zone->center, zone->size * 0.5f - Vector3(kInset)};
+        const Bounds local{zone->center, zone->size * 0.5f + Vector3(kMargin)};
         zones_.push_back({WorldBounds(local, zone->transform().localToWorldMatrix()), {}});
         const Bounds& box = zones_.back().box;
         if (!eyeZone && Contains(box, {eye, Vector3(0)})) eyeZone = zones_.size() - 1;

@@ -64,6 +64,7 @@ const Vector3 kCorridor{0, 1, -1};
 const Vector3 kAside{5, 1, -1};
 const Bounds kBehindTheNorthDoor{{0, 1, 5}, {0.25f, 0.25f, 0.25f}};
 const Bounds kNorthCorner{{1.8f, 2.8f, 3.2f}, {0.1f, 0.1f, 0.1f}};
+const Bounds kOnTheNorthFloor{{0, 0.25f, 5}, {0.25f, 0.25f, 0.25f}};
 const Bounds kNorthNearTheDoor{{1.5f, 1.5f, 3.5f}, {0.1f, 0.1f, 0.1f}};
 const Bounds kNorthSide{{1.5f, 1, 5}, {0.25f, 0.25f, 0.25f}};
 const Bounds kNorthWall{{0, 1.5f, 2.95f}, {2, 1.5f, 0.05f}};
@@ -87,6 +88,8 @@ TEST_F(ZoneView, AZoneShowsOnlyThroughItsOpeningsAndItsOwnFromInside) {
         {"behind the wall beside the doorway", kCorridor, 0, kNorthCorner, true, false},
         {"with the doorway out of view", kAside, 0, kNorthSide, true, false},
         {"behind the shut door", kCorridor, 0, kBehindTheNorthDoor, false, false},
+        {"standing on the floor behind the shut door", kCorridor, 0, kOnTheNorthFloor, false,
+         false},
         {"the wall, part of no zone", kAside, 0, kNorthWall, false, true},
         {"in the corridor", kCorridor, 0, kCorridorBox, false, true},
         {"the other room, through its doorway", kCorridor, 180, kSouthMiddle, false, true},
