@@ -187,7 +187,6 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
         if (it == split) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
             glEnable(GL_CULL_FACE);
         }
         DrawItem(*it, lights, maxLights);
@@ -195,7 +194,6 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
     DrawParticles(scene, shot.view);
     DrawWorldCanvases(scene, shot.view);
     glDepthMask(GL_TRUE);
@@ -261,6 +259,8 @@ void GlRenderer::DrawDepth(std::vector<Item>::const_iterator begin,
         DrawMesh(*it);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The depth is final: the passes after it only test against it.
+    glDepthMask(GL_FALSE);
 }
 
 void GlRenderer::DrawMesh(const Item& item) {
