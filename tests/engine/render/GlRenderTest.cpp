@@ -400,9 +400,7 @@ TEST_F(GlRender, MirrorCamerasDrawOnlyWhileTheirMirrorIsInSight) {
 // The mirror's camera sees a box far off to the side; the cheapest level redraws it every
 // fourth frame only.
 TEST_F(GlRender, MirrorCamerasDrawIntoTheirTextureAtTheLevelsRefreshRate) {
-    auto mirror = std::make_shared<engine::Texture>();
-    mirror->width = mirror->height = 64;
-    mirror->renderTarget = true;
+    engine::TexturePtr mirror = MirrorTexture();
     engine::MaterialPtr seen = MakeMaterial(kGreen, "unlit");
     sim_.Build([&](Scene& s) {
         AddCamera(s, {0, 1, -4});
@@ -422,9 +420,7 @@ TEST_F(GlRender, MirrorCamerasDrawIntoTheirTextureAtTheLevelsRefreshRate) {
 
 // GL cannot sample the picture it draws into: a mirror seen by its own camera shows plain.
 TEST_F(GlRender, AMirrorSeenByItsOwnCameraShowsItsSurfacePlain) {
-    auto mirror = std::make_shared<engine::Texture>();
-    mirror->width = mirror->height = 64;
-    mirror->renderTarget = true;
+    engine::TexturePtr mirror = MirrorTexture();
     sim_.Build([&](Scene& s) {
         AddCamera(s, {0, 1, -4});
         auto& own = AddCamera(s, {0, 1, -3}, "Untagged");
@@ -439,9 +435,7 @@ TEST_F(GlRender, AMirrorSeenByItsOwnCameraShowsItsSurfacePlain) {
 // A mirror whose camera is off is first sized when its surface is drawn: what is drawn after it
 // in the same frame still lands in the picture, and the surface shows black.
 TEST_F(GlRender, AMirrorFirstShownWithItsCameraOffLeavesThePictureBound) {
-    auto mirror = std::make_shared<engine::Texture>();
-    mirror->width = mirror->height = 64;
-    mirror->renderTarget = true;
+    engine::TexturePtr mirror = MirrorTexture();
     sim_.Build([&](Scene& s) {
         AddCamera(s, {0, 1, -4});
         auto& off = AddCamera(s, {0, 1, -3}, "Untagged");
