@@ -6,8 +6,8 @@
 // An awaited routine runs its first step at once, in the frame of the one awaiting it, which goes
 // on in the frame the awaited one ends. `co_await NextFrame{}` waits for the next frame; a
 // routine that awaits a `Halt` goes no further. Take an awaited result into a variable before
-// testing it: GCC 12 can lose the routine when a `co_await` stands in an `if` condition inside
-// nested loops.
+// testing it: GCC 12 miscompiles some loops with an `if (co_await ...)` in them, and the routine
+// never runs.
 #include <coroutine>
 #include <exception>
 #include <optional>

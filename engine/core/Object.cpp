@@ -48,7 +48,8 @@ void RefBase::DereferencedDead(const std::type_info& type) const {
         std::fprintf(stderr, "Dereferenced a dead Ref<%s> to \"%s\", which was destroyed\n",
                      typeName, life_->name.c_str());
     } else {
-        std::fprintf(stderr, "Dereferenced an empty Ref<%s>: it was never set\n", typeName);
+        std::fprintf(stderr, "Dereferenced an empty Ref<%s>, which points to no object\n",
+                     typeName);
     }
     std::abort();
 }

@@ -16,7 +16,7 @@
 #include "game/ui/DialogControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/app/JsonShape.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire {
 namespace {
@@ -33,15 +33,11 @@ public:
 // The minimal main scene with its settings file in a folder of its own.
 class MainSceneFixture : public testing::Test {
 protected:
-    MainSceneFixture() : previousData_(engine::Application::persistentDataPath()) {
-        engine::Application::SetPersistentDataPath(data_.path());
+    MainSceneFixture() {
         engine::Debug::SetEchoToStderr(false);
         engine_.RegisterScene(1, content::BuildMainScene);
     }
-    ~MainSceneFixture() override {
-        engine::Debug::SetEchoToStderr(true);
-        engine::Application::SetPersistentDataPath(previousData_);
-    }
+    ~MainSceneFixture() override { engine::Debug::SetEchoToStderr(true); }
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i)
@@ -49,8 +45,7 @@ protected:
     }
     MainControl& Hub() { return *MainControl::MCtrl; }
 
-    std::string previousData_;
-    test::TempFolder data_;
+    test::TestDataFolder data_;
     engine::Engine engine_;
 };
 

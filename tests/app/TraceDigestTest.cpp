@@ -4,7 +4,6 @@
 // why:  RUDIRE_WRITE_TRACE_DIGESTS=1 ctest --preset release -R TraceDigests
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.hpp"
 
 namespace rudire {
 namespace {
@@ -64,17 +65,13 @@ std::map<std::string, std::string> ReadDigests(const fs::path& path) {
 }
 
 TEST(TraceDigests, TheBotsNightsAreTheOnesRecorded) {
-    const fs::path dir =
-        fs::path(testing::TempDir()) / ("rudire-trace-digests-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempFolder dir;
     std::vector<std::future<std::string>> runs;
     for (const Night& night : kNights)
-        runs.push_back(std::async(std::launch::async, TraceDigest, night, dir));
+        runs.push_back(std::async(std::launch::async, TraceDigest, night, dir.path()));
     std::map<std::string, std::string> digests;
     for (size_t i = 0; i < kNights.size(); ++i)
         digests[kNights[i].name()] = runs[i].get();
-    fs::remove_all(dir);
 
     if (std::getenv("RUDIRE_WRITE_TRACE_DIGESTS")) {
         std::ofstream out(RUDIRE_TRACE_DIGESTS);

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.hpp"
 #include "game/core/MainControl.hpp"
 #include "tests/app/JsonShape.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire {
 namespace {
@@ -23,15 +23,11 @@ using test::Json;
 // The main scene played from an input script, as the runner plays it, with its trace.
 class TraceUi : public testing::Test {
 protected:
-    TraceUi() : previousData_(engine::Application::persistentDataPath()) {
-        engine::Application::SetPersistentDataPath(data_.path());
+    TraceUi() {
         engine::Application::ResetQuit();
         engine::Debug::SetEchoToStderr(false);
     }
-    ~TraceUi() override {
-        engine::Debug::SetEchoToStderr(true);
-        engine::Application::SetPersistentDataPath(previousData_);
-    }
+    ~TraceUi() override { engine::Debug::SetEchoToStderr(true); }
 
     // Plays the script for that long and returns the trace's "ui" lines.
     std::vector<Json> Play(std::string_view script, float seconds) {
@@ -59,9 +55,8 @@ protected:
         return nullptr;
     }
 
+    test::TestDataFolder data_;
     bool showTitle_ = true;
-    std::string previousData_;
-    test::TempFolder data_;
 };
 
 TEST_F(TraceUi, ListsTheMainMenuOnceItShows) {

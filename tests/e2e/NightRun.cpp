@@ -19,10 +19,7 @@ engine::EngineConfig Seeded(uint32_t seed) {
 }  // namespace
 
 NightRun::NightRun(app::AutoplayPlan plan, uint32_t seed)
-    : sim(Seeded(seed)),
-      bot(sim.engine, plan, milestones),
-      previousData_(engine::Application::persistentDataPath()) {
-    engine::Application::SetPersistentDataPath(data.path());
+    : sim(Seeded(seed)), bot(sim.engine, plan, milestones) {
     engine::AudioLog::Clear();
     sim.engine.input().AddSource(bot);
     sim.engine.RegisterScene(0, content::BuildBootScene);
@@ -32,7 +29,6 @@ NightRun::NightRun(app::AutoplayPlan plan, uint32_t seed)
 
 NightRun::~NightRun() {
     sim.engine.input().RemoveSource(bot);
-    engine::Application::SetPersistentDataPath(previousData_);
 }
 
 bool NightRun::Play(const std::function<void()>& watch) {

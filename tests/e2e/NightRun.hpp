@@ -7,7 +7,7 @@
 #include "app/Autoplay.hpp"
 #include "engine/audio/Audio.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire::test {
 
@@ -24,14 +24,11 @@ public:
     // Steps on, after the night, until the condition holds.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);
 
+    TestDataFolder data;
     engine::AudioRecording sounds;
     Sim sim;
     std::ostringstream milestones;
     app::Autoplay bot;
-    TempFolder data;
-
-private:
-    std::string previousData_;
 };
 
 }  // namespace rudire::test

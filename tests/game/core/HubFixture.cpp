@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/Application.hpp"
 #include "game/core/SaveDataScript.hpp"
 
 namespace rudire::test {
@@ -35,14 +34,8 @@ TimeScript& ClockDisplay(engine::Scene& scene, std::string name, int layer) {
 
 }  // namespace
 
-void HubFixture::SetUp() {
-    previousDataPath_ = engine::Application::persistentDataPath();
-    engine::Application::SetPersistentDataPath(folder_);
-}
-
 void HubFixture::TearDown() {
     sim.reset();
-    engine::Application::SetPersistentDataPath(previousDataPath_);
 }
 
 void HubFixture::Build(std::function<void(engine::Scene&)> more) {

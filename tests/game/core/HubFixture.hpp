@@ -19,7 +19,7 @@
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire::test {
 
@@ -46,7 +46,6 @@ private:
 
 class HubFixture : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     // Builds and loads the scene; `more` adds objects before the hub wakes at the end of the
@@ -59,12 +58,13 @@ protected:
 
     MainControl& hub() const { return *hub_; }
     DialogControl& dc() const { return *dc_; }
-    std::filesystem::path dataFolder() const { return folder_; }
+    std::filesystem::path dataFolder() const { return data_.path(); }
 
     // Read by Build.
     bool withSaveData = true;
     engine::EngineConfig engineConfig;
 
+    TestDataFolder data_;
     std::optional<Sim> sim;
     MainControl* hub_ = nullptr;
     DialogControl* dc_ = nullptr;
@@ -73,12 +73,6 @@ protected:
     StandInDirector* director_ = nullptr;
     TimeScript* digitalClock_ = nullptr;
     TimeScript* microwaveClock_ = nullptr;
-
-private:
-    TempFolder temp_;
-    // Made by the game when it first saves.
-    std::filesystem::path folder_ = temp_ / "data";
-    std::string previousDataPath_;
 };
 
 }  // namespace rudire::test

@@ -17,7 +17,7 @@
 #include "game/core/MainControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace {
 
@@ -79,8 +79,6 @@ void HubScene(engine::Scene& scene) {
 class SaveDataScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousPath = engine::Application::persistentDataPath();
-        engine::Application::SetPersistentDataPath(folder);
         listener = engine::Debug::AddListener([this](engine::LogLevel level, std::string_view m) {
             if (level == engine::LogLevel::Warning) warnings.emplace_back(m);
         });
@@ -89,7 +87,6 @@ protected:
     void TearDown() override {
         sim.reset();
         engine::Debug::RemoveListener(listener);
-        engine::Application::SetPersistentDataPath(previousPath);
     }
 
     // A new run of the main scene: the hub is created and reads the settings file.
@@ -104,7 +101,7 @@ protected:
     fs::path file() const { return folder / "GameData.dat"; }
 
     void WriteFile(const Bytes& bytes) {
-        fs::create_directories(folder);
+        fs::create_directories(folder.path());
         std::ofstream(file(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
@@ -117,7 +114,7 @@ protected:
 
     std::vector<fs::path> FolderEntries() const {
         std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(folder))
+        for (const auto& e : fs::directory_iterator(folder.path()))
             out.push_back(e.path().filename());
         return out;
     }
@@ -129,10 +126,7 @@ protected:
         EXPECT_FALSE(hub.xGameComplete);
     }
 
-    rudire::test::TempFolder temp;
-    // Made by the game when it first saves.
-    fs::path folder = temp / "data";
-    std::string previousPath;
+    rudire::test::TestDataFolder folder;
     std::optional<rudire::test::Sim> sim;
     std::vector<std::string> warnings;
     int listener = 0;
@@ -208,7 +202,7 @@ TEST_F(SaveDataScript, CompletionSavedByTheEndingShowsOnTheNextNight) {
 }
 
 TEST_F(SaveDataScript, AStaleTemporaryFromACrashIsReplacedAndRemoved) {
-    fs::create_directories(folder);
+    fs::create_directories(folder.path());
     std::ofstream(folder / "GameData.dat.tmp") << "half a file";
     StartNight();
     EXPECT_EQ(FileBytes(), kInitialFile);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Application.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -44,8 +43,6 @@ engine::SkinnedMeshRenderer& ShapedRenderer(engine::GameObject& go, int shapes) 
 }  // namespace
 
 void PlayerFixture::SetUp() {
-    previousDataPath_ = engine::Application::persistentDataPath();
-    engine::Application::SetPersistentDataPath(folder_);
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = "RudireStep";
     step_ = clip;
@@ -53,7 +50,6 @@ void PlayerFixture::SetUp() {
 
 void PlayerFixture::TearDown() {
     sim.reset();
-    engine::Application::SetPersistentDataPath(previousDataPath_);
 }
 
 void PlayerFixture::Build(engine::Vector3 feet, std::function<void(engine::Scene&)> more) {

@@ -27,7 +27,7 @@
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/DoorScript.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire::test {
 
@@ -90,6 +90,7 @@ protected:
     RoomsMainScript& rooms() const { return *rooms_; }
     StandInEnding& director() const { return *director_; }
 
+    TestDataFolder data_;
     engine::AudioRecording sounds;
     std::optional<Sim> sim;
 
@@ -107,10 +108,6 @@ private:
     RoomsMainScript* rooms_ = nullptr;
     StandInEnding* director_ = nullptr;
     engine::AudioClipPtr step_;
-    TempFolder temp_;
-    // Made by the game when it first saves.
-    std::filesystem::path folder_ = temp_ / "data";
-    std::string previousDataPath_;
 };
 
 }  // namespace rudire::test

@@ -23,8 +23,6 @@ constexpr engine::Vector2 kPlayButton{640, 382};
 }  // namespace
 
 void NightFixture::SetUp() {
-    previousData_ = engine::Application::persistentDataPath();
-    engine::Application::SetPersistentDataPath(data_.path());
     engine::AudioLog::Clear();
     sim.engine.sequenceObserver = [this](const engine::Component&, std::string_view name, bool on) {
         if (on) started_.push_back({std::string(name), Frame()});
@@ -37,7 +35,6 @@ void NightFixture::SetUp() {
 void NightFixture::TearDown() {
     sim.engine.sequenceObserver = nullptr;
     engine::AudioLog::Clear();
-    engine::Application::SetPersistentDataPath(previousData_);
 }
 
 MainControl& NightFixture::Hub() {

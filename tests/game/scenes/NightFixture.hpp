@@ -12,7 +12,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire {
 class ControllerMK;
@@ -91,8 +91,7 @@ protected:
     // Frames at which a sequence of that name was started by name.
     std::vector<long> Starts(std::string_view name) const;
 
-    TempFolder data_;
-    std::string previousData_;
+    TestDataFolder data_;
     engine::AudioRecording sounds_;
     Sim sim;
     std::vector<Started> started_;

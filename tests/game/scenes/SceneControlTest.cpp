@@ -17,7 +17,7 @@
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire::test {
 namespace {
@@ -61,15 +61,8 @@ private:
 // The shipped hub with its director replaced by the stand-in, and optionally a puzzle.
 class SceneControlTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousDataPath_ = engine::Application::persistentDataPath();
-        engine::Application::SetPersistentDataPath(folder_.path());
-        engine::Advertisement::ResetRequests();
-    }
-    void TearDown() override {
-        engine::Application::SetPersistentDataPath(previousDataPath_);
-        engine::Advertisement::ResetRequests();
-    }
+    void SetUp() override { engine::Advertisement::ResetRequests(); }
+    void TearDown() override { engine::Advertisement::ResetRequests(); }
 
     void Build(bool withPuzzle) {
         sim.Build([this, withPuzzle](engine::Scene& s) {
@@ -110,15 +103,12 @@ protected:
     MainControl& hub() const { return *MainControl::MCtrl; }
     DialogControl& dc() const { return *hub().DC; }
 
+    TestDataFolder data_;
     Sim sim;
     DirectorWithIntro* director = nullptr;
     StandInPuzzle* puzzle = nullptr;
     GiftScript* gift = nullptr;
     ClosetDoorScript* closet = nullptr;
-
-private:
-    TempFolder folder_;
-    std::string previousDataPath_;
 };
 
 TEST_F(SceneControlTest, StartRegistersAndFindsTheCloset) {

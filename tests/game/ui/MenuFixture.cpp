@@ -13,8 +13,6 @@
 namespace rudire::test {
 
 void MenuFixture::SetUp() {
-    previousDataPath_ = engine::Application::persistentDataPath();
-    engine::Application::SetPersistentDataPath(folder_);
     engine::Application::ResetQuit();
     engine::AudioLog::Clear();
     sim.engine.sequenceObserver = [this](const engine::Component&, std::string_view seq, bool on) {
@@ -25,7 +23,6 @@ void MenuFixture::SetUp() {
 
 void MenuFixture::TearDown() {
     engine::Application::ResetQuit();
-    engine::Application::SetPersistentDataPath(previousDataPath_);
 }
 
 void MenuFixture::Load() {

@@ -13,7 +13,7 @@
 #include "game/core/MainControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire::test {
 
@@ -40,16 +40,13 @@ protected:
 
     MainControl& hub() const { return *MainControl::MCtrl; }
     DialogControl& dc() const { return *hub().DC; }
-    std::filesystem::path dataFile() const { return folder_ / "GameData.dat"; }
+    std::filesystem::path dataFile() const { return data_ / "GameData.dat"; }
 
+    TestDataFolder data_;
     engine::AudioRecording sounds;
     Sim sim;
 
 private:
-    TempFolder temp_;
-    // Made by the game when it first saves.
-    std::filesystem::path folder_ = temp_ / "data";
-    std::string previousDataPath_;
     std::vector<std::string> started_;
 };
 

@@ -18,16 +18,13 @@
 #include "game/ui/DialogControl.hpp"
 #include "game/ui/DialogOptionButton.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire::test {
 
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousDataPath_ = engine::Application::persistentDataPath();
-        engine::Application::SetPersistentDataPath(dataDir_.path());
-
         sim.Build([this](engine::Scene& s) { BuildScene(s); });
         // The hub's own creation publishes itself; set the links here too so the fixture does
         // not depend on it, then put the state into a known phase.
@@ -45,10 +42,7 @@ protected:
         sim.Step();
     }
 
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        engine::Application::SetPersistentDataPath(previousDataPath_);
-    }
+    void TearDown() override { engine::Time::SetTimeScale(1); }
 
     // Steps 1 to 4 of saying a line, called between frames.
     void Say(const std::string& line, engine::SpritePtr portrait = nullptr, bool italic = false,
@@ -78,6 +72,7 @@ protected:
     engine::Transform& Box() const { return dc->DialogBoxMainAC->transform(); }
     int LastIndex() const { return Box().parent()->childCount() - 1; }
 
+    TestDataFolder data_;
     Sim sim;
     engine::Ref<MainControl> hub;
     engine::Ref<DialogControl> dc;
@@ -167,9 +162,6 @@ private:
         }
         settingsObject.SetActive(false);
     }
-
-    TempFolder dataDir_;
-    std::string previousDataPath_;
 };
 
 }  // namespace rudire::test

@@ -5,14 +5,13 @@
 
 #include "content/Sounds.hpp"
 #include "engine/audio/Audio.hpp"
-#include "engine/core/Application.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/support/Sim.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace rudire::test {
 
@@ -20,16 +19,12 @@ class SoundBankScene {
 public:
     static constexpr float kStep = 0.02f;
 
-    SoundBankScene()
-        : sim(PhysicsConfig()), previousDataPath_(engine::Application::persistentDataPath()) {
+    SoundBankScene() : sim(PhysicsConfig()) {
         engine::AudioLog::Clear();
-        // Nothing here saves settings, but a hub must never reach the player's own folder.
-        engine::Application::SetPersistentDataPath(data_.path());
         sim.Build([this](engine::Scene& s) { Populate(s); });
         // Until the hub publishes itself at creation, the scene does it for the bank.
         if (!MainControl::MCtrl) MainControl::MCtrl = hub;
     }
-    ~SoundBankScene() { engine::Application::SetPersistentDataPath(previousDataPath_); }
     SoundBankScene(const SoundBankScene&) = delete;
     SoundBankScene& operator=(const SoundBankScene&) = delete;
 
@@ -45,15 +40,14 @@ public:
             sim.engine.Step(kStep);
     }
 
+    // Nothing here saves settings, but a hub must never reach the player's own folder.
+    TestDataFolder data_;
     engine::AudioRecording sounds;
     Sim sim;
     engine::Ref<MainControl> hub;
     engine::Ref<TrackPlayerScript> bank;
 
 private:
-    TempFolder data_;
-    std::filesystem::path previousDataPath_;
-
     static engine::EngineConfig PhysicsConfig() {
         engine::EngineConfig config;
         config.fixedDeltaTime = kStep;

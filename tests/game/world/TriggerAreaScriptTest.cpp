@@ -20,7 +20,6 @@ constexpr Vector3 kOutside{0, 0, 0};
 class TriggerAreaTest : public HubFixture {
 protected:
     void SetUp() override {
-        HubFixture::SetUp();
         Build([this](engine::Scene& s) {
             engine::GameObject& volume = s.CreateObject("RoomArea");
             volume.transform().localPosition = {0, 1, 5};
