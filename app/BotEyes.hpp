@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
+#include "game/puzzle/PuzzleVocabulary.hpp"
 
 namespace engine {
 class Scene;
@@ -19,21 +20,8 @@ class SkinnedMeshRenderer;
 namespace rudire::app {
 
 // The oddities a guest room can show, in the order of the riddles that name them.
-enum class Oddity {
-    UnmadeBed,
-    OpenBlinds,
-    MissingChairs,
-    LitCandle,
-    FlashingClocks,
-    BrokenMirror,
-    TvStatic,
-    MissingMicrowave,
-    SecondBox,
-    Oranges,
-    Bread,
-    Count
-};
-inline constexpr int kOddities = static_cast<int>(Oddity::Count);
+using Oddity = puzzle::Effect;
+inline constexpr int kOddities = puzzle::EffectCount;
 
 // The oddity a riddle points at; none for a text that is no riddle.
 std::optional<Oddity> OddityOfHint(std::string_view hint);

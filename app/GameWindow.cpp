@@ -50,7 +50,7 @@ void GameWindow::Attach(engine::Engine& engine) {
     };
     // A screenshot or a replay shows what the script or the bot did, whatever the desk's mouse
     // does meanwhile.
-    if (!options_.screenshot.empty() || !options_.input.empty() || options_.autoplay) return;
+    if (!options_.screenshot.empty() || Scripted(options_)) return;
     devices_ = std::make_unique<engine::SdlInput>(engine.input());
     devices_->OpenGamepads();
     int width = 0, height = 0;

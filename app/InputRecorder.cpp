@@ -13,11 +13,10 @@ void Write(std::ostream& out, const InputEvent& event) {
     out << FormatInputEvent(event) << '\n';
 }
 
-InputEvent KeyEvent(double time, InputVerb verb, engine::KeyCode key) {
+InputEvent EventAt(double time, InputVerb verb) {
     InputEvent event;
     event.time = time;
     event.verb = verb;
-    event.key = key;
     return event;
 }
 
@@ -54,8 +53,11 @@ void InputRecorder::RecordKey(engine::InputSystem& input, engine::KeyCode key, d
     } else if (up) {
         verbs = {InputVerb::Up};
     }
-    for (InputVerb verb : verbs)
-        Write(out_, KeyEvent(time, verb, key));
+    for (InputVerb verb : verbs) {
+        InputEvent event = EventAt(time, verb);
+        event.key = key;
+        Write(out_, event);
+    }
     held = now;
 }
 
@@ -66,9 +68,7 @@ void InputRecorder::RecordAxis(engine::InputSystem& input, engine::Axis axis, do
     float& last = axes_[static_cast<size_t>(axis)];
     if (value == last) return;
     last = value;
-    InputEvent event;
-    event.time = time;
-    event.verb = InputVerb::Axis;
+    InputEvent event = EventAt(time, InputVerb::Axis);
     event.axis = axis;
     event.value = value;
     Write(out_, event);
@@ -80,9 +80,7 @@ void InputRecorder::RecordPointer(engine::InputSystem& input, double time) {
                    engine::Vector2{engine::kPointerWidth, engine::kPointerHeight});
     if (pointer == pointer_) return;
     pointer_ = pointer;
-    InputEvent event;
-    event.time = time;
-    event.verb = InputVerb::Pointer;
+    InputEvent event = EventAt(time, InputVerb::Pointer);
     event.pointer = pointer;
     Write(out_, event);
 }

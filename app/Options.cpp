@@ -95,6 +95,7 @@ constexpr OptionSpec kSpecs[] = {
     {"--screenshot", true, [](Options& o, Opt, Opt v) { o.screenshot = v; }},
     {"--at", true, [](Options& o, Opt opt, Opt v) { o.screenshotAt = Seconds(opt, v); }},
     {"--autoplay", false, [](Options& o, Opt, Opt) { o.autoplay = true; }},
+    {"--monkey", false, [](Options& o, Opt, Opt) { o.monkey = true; }},
     {"--outcome", true, [](Options& o, Opt opt, Opt v) { o.outcome = NightEnd(opt, v); }},
     {"--skip-intro", false, [](Options& o, Opt, Opt) { o.skipIntro = true; }},
     {"--help", false, [](Options& o, Opt, Opt) { o.help = true; }},
@@ -134,6 +135,11 @@ void CheckCombination(const Options& o) {
         throw UsageError(
             "--screenshot ends the run: it cannot be combined with --frames or --seconds");
     }
+    if (o.monkey && (o.autoplay || !o.input.empty()))
+        throw UsageError(
+            "--monkey plays input of its own: it cannot be combined with --autoplay or --input");
+    if (o.monkey && !o.frames && !o.seconds)
+        throw UsageError("--monkey never stops by itself: give --frames or --seconds");
     if (o.headless && !Bounded(o)) throw UsageError(std::string(kUnboundedHeadless));
 }
 
@@ -143,8 +149,12 @@ bool Bounded(const Options& o) {
     return o.autoplay || !o.input.empty() || o.frames || o.seconds;
 }
 
+bool Scripted(const Options& o) {
+    return !o.input.empty() || o.autoplay || o.monkey;
+}
+
 bool FixedStep(const Options& o) {
-    return !o.screenshot.empty() || !o.input.empty() || o.autoplay || !o.record.empty();
+    return !o.screenshot.empty() || Scripted(o) || !o.record.empty();
 }
 
 Options ParseOptions(const std::vector<std::string_view>& args) {
@@ -179,13 +189,16 @@ std::string UsageText() {
            "  --screenshot FILE  write the frame shown at --at to the PNG FILE, then stop\n"
            "  --at S             seconds since the first frame, for --screenshot\n"
            "  --autoplay         let the bot play a whole night\n"
+           "  --monkey           play random input and check every frame (needs --frames or\n"
+           "                     --seconds); the exit code is 3 when something broke\n"
            "  --outcome END      the night's end for the bot: ending, caught or timeover\n"
            "  --skip-intro       the bot skips the intro with X\n"
            "  --help             show this help\n"
            "  --version          show the version\n"
            "Without --frames or --seconds the game runs until it quits.\n"
            "Exit codes: 0 after a run, 1 when a file cannot be written or the game fails,\n"
-           "2 for a bad command line or input script, 3 when the bot's night went wrong.\n";
+           "2 for a bad command line or input script, 3 when the bot's night went wrong\n"
+           "or the monkey found something broken.\n";
 }
 
 std::string VersionText() {

@@ -37,6 +37,8 @@ struct Options {
     std::optional<double> screenshotAt;
     // The bot plays the night to this end.
     bool autoplay = false;
+    // Random but legal input, every frame watched for what must always hold.
+    bool monkey = false;
     Outcome outcome = Outcome::Ending;
     bool skipIntro = false;
     bool help = false;
@@ -56,8 +58,11 @@ inline constexpr std::string_view kUnboundedHeadless =
 // The run ends by itself: the bot's night, an input script, or a frame or time limit.
 bool Bounded(const Options& o);
 
+// The input comes from a script, the bot or the monkey, not from the desk's devices.
+bool Scripted(const Options& o);
+
 // The run steps at the fixed frame time even in a window, so that it can be shot or replayed
-// the same every time: a screenshot, an input script, the bot or a recording.
+// the same every time: a screenshot, scripted input or a recording.
 bool FixedStep(const Options& o);
 
 // Parses the arguments after the program name; throws UsageError.

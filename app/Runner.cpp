@@ -10,11 +10,14 @@
 #include "app/GameWindow.hpp"
 #include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
+#include "app/Monkey.hpp"
+#include "app/SoakWatch.hpp"
 #include "app/Trace.hpp"
 #include "content/BootScene.hpp"
 #include "content/MainScene.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
+#include "game/core/SavedData.hpp"
 
 namespace rudire::app {
 
@@ -109,6 +112,13 @@ int Runner::Play(std::vector<InputEvent> events, Outputs& outputs) const {
                     std::cout);
         engine.input().AddSource(*bot);
     }
+    std::optional<Monkey> monkey;
+    std::optional<SoakWatch> watch;
+    if (options_.monkey) {
+        monkey.emplace(engine, options_.seed.value_or(config.seed));
+        engine.input().AddSource(*monkey);
+        watch.emplace(engine, kMainScene);
+    }
     // Made before the first load, so the trace sees the load's log lines and sequences.
     std::optional<Trace> trace;
     if (outputs.trace.is_open()) trace.emplace(engine, outputs.trace, options_.traceEvery);
@@ -151,6 +161,7 @@ int Runner::Play(std::vector<InputEvent> events, Outputs& outputs) const {
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
         return AutoplayVerdict(*bot, options_.outcome, n, wall.count(), std::cout);
     }
+    if (watch) return watch->Verdict(SavedDataPath(), std::cout);
     return window ? window->Finish() : 0;
 }
 

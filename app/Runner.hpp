@@ -18,7 +18,8 @@ public:
 
     // The process exit code: 0 after a clean run, 1 when the data folder, the settings, the
     // trace or the recording cannot be written, 2 for an unreadable input script or a run that
-    // nobody could end, 3 when the bot's night did not end as asked.
+    // nobody could end, 3 when the bot's night did not end as asked or the monkey found something
+    // broken.
     int Run();
 
 private:

@@ -31,6 +31,8 @@ public:
     // Marked by Destroy; the scene removes it at the end of the frame.
     bool IsDestroyPending() const { return destroyPending_; }
     const std::shared_ptr<Life>& life() const { return life_; }
+    // Creation order in the scene, which lookups by type and the scene's lists keep.
+    uint64_t sceneOrder() const { return sceneOrder_; }
 
 protected:
     // Called as it dies, so a handle used later can say what it pointed to.
@@ -44,7 +46,6 @@ private:
     friend class Scene;
     std::shared_ptr<Life> life_;
     bool destroyPending_ = false;
-    // Creation order in the scene, which lookups by type keep.
     uint64_t sceneOrder_ = 0;
 };
 

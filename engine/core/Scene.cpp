@@ -1,6 +1,7 @@
 #include "engine/core/Scene.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -97,6 +98,7 @@ GameObject& Scene::CloneHierarchy(const GameObject& original, Transform* parent,
     if (parent) {
         t.parent_ = parent;
         parent->children_.push_back(&t);
+        t.PoseChanged();
     }
     copy.RefreshActive();
     remap.Map(original, copy);
@@ -141,6 +143,7 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vector3& positi
 
 void Scene::MarkDestroyed(GameObject& go) {
     go.destroyPending_ = true;
+    dying_.push_back(&go);
     for (const auto& c : go.components())
         c->destroyPending_ = true;
     for (Transform* child : go.transform().children())
@@ -178,12 +181,68 @@ void Scene::StopSequencesOf(Component& c) {
     if (c.startedSequence_) sequences_.StopAll(c);
 }
 
-template <class Pred>
-void Scene::Forget(Pred&& gone) {
-    std::erase_if(components_, gone);
+namespace {
+
+uint64_t OrderOf(const Object& o) {
+    return o.sceneOrder();
+}
+
+// Lists kept in creation order find what goes by bisection; what follows the first gone moves
+// down once.
+// Returns how many were found.
+template <class T, class Gone>
+size_t RemoveInOrder(std::vector<T>& list, const std::vector<Gone*>& gone) {
+    auto first = list.end();
+    std::vector<typename std::vector<T>::iterator> found;
+    for (const Gone* g : gone) {
+        const auto it = std::lower_bound(
+            list.begin(), list.end(), OrderOf(*g),
+            [](const T& entry, uint64_t order) { return OrderOf(*entry) < order; });
+        if (it == list.end() || &**it != g) continue;
+        found.push_back(it);
+        first = std::min(first, it);
+    }
+    if (found.empty()) return 0;
+    // Owned entries go in creation order, as they stood.
+    for (const auto& it : found)
+        *it = nullptr;
+    list.erase(std::remove(first, list.end(), nullptr), list.end());
+    return found.size();
+}
+
+}  // namespace
+
+void Scene::Forget(const std::vector<Component*>& gone) {
+    [[maybe_unused]] const size_t found = RemoveInOrder(components_, gone);
+    // Every component but a transform is listed; one missed would be called after it is freed.
+    assert(found == gone.size());
     for (auto& list : hooked_)
-        std::erase_if(list, gone);
-    std::erase_if(pendingStart_, gone);
+        RemoveInOrder(list, gone);
+    std::erase_if(pendingStart_, [&gone](const Component* c) {
+        return std::find(gone.begin(), gone.end(), c) != gone.end();
+    });
+}
+
+void Scene::RemoveDyingObjects() {
+    std::vector<GameObject*> dying;
+    dying.swap(dying_);
+    const auto byOrder = [](const Object* a, const Object* b) { return OrderOf(*a) < OrderOf(*b); };
+    // An object destroyed inside an object destroyed later is marked twice.
+    std::sort(dying.begin(), dying.end(), byOrder);
+    dying.erase(std::unique(dying.begin(), dying.end()), dying.end());
+    std::vector<Component*> gone;
+    for (GameObject* go : dying)
+        for (const auto& c : go->components())
+            if (c.get() != &go->transform()) gone.push_back(c.get());
+    std::sort(gone.begin(), gone.end(), byOrder);
+    Forget(gone);
+    // Cut the links inside the dying set first, so no destructor walks a freed parent.
+    for (GameObject* go : dying) {
+        go->transform().parent_ = nullptr;
+        go->transform().children_.clear();
+    }
+    [[maybe_unused]] const size_t found = RemoveInOrder(objects_, dying);
+    assert(found == dying.size());
 }
 
 void Scene::RemoveDestroyed() {
@@ -207,21 +266,13 @@ void Scene::RemoveDestroyed() {
                 auto* c = static_cast<Component*>(o);
                 CallDestroy(*c);
                 registry_.Removed(*c, PlaceOf(*c));
-                Forget([c](const Component* x) { return x == c; });
+                Forget({c});
                 std::erase_if(c->gameObject().components_,
                               [c](const auto& owned) { return owned.get() == c; });
             }
         }
     }
-    if (!removedObjects) return;
-    Forget([](const Component* c) { return c->gameObject().IsDestroyPending(); });
-    // Cut the links inside the dying set first, so no destructor walks a freed parent.
-    for (const auto& go : objects_) {
-        if (!go->IsDestroyPending()) continue;
-        go->transform().parent_ = nullptr;
-        go->transform().children_.clear();
-    }
-    std::erase_if(objects_, [](const auto& go) { return go->IsDestroyPending(); });
+    if (removedObjects) RemoveDyingObjects();
 }
 
 void Scene::Unload() {

@@ -100,8 +100,9 @@ private:
     GameObject& CloneHierarchy(const GameObject& original, Transform* parent, RefRemap& remap);
     template <class F>
     void ForEachLive(FrameHook hook, F&& fn);
-    template <class Pred>
-    void Forget(Pred&& gone);
+    // `gone` in creation order.
+    void Forget(const std::vector<Component*>& gone);
+    void RemoveDyingObjects();
     ComponentRegistry::Place PlaceOf(const Component& c) const;
     // Every component but the transforms, in scene order.
     std::vector<ComponentRegistry::Entry> AllComponents() const;
@@ -117,6 +118,8 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<Object*> destroyQueue_;
+    // Every object marked for removal, so the removal costs what is removed.
+    std::vector<GameObject*> dying_;
     uint64_t nextOrder_ = 0;
     mutable ComponentRegistry registry_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;

@@ -1,6 +1,9 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Scene.hpp"
@@ -84,8 +87,51 @@ void Transform::SetAsLastSibling() {
     if (parent_) SetSiblingIndex(parent_->childCount());
 }
 
+void Transform::KnowWorld() const {
+    if (known_) {
+        CheckKnownWorld();
+        return;
+    }
+    if (parent_) {
+        parent_->KnowWorld();
+        worldPosition_ = parent_->TransformPoint(localPosition);
+        worldRotation_ = parent_->worldRotation_ * localRotation;
+    } else {
+        worldPosition_ = localPosition;
+        worldRotation_ = localRotation;
+    }
+    known_ = true;
+}
+
+// A debug build works the pose out again each time and stops where the one kept went stale,
+// which a pose written one component at a time leaves it.
+void Transform::CheckKnownWorld() const {
+#ifndef NDEBUG
+    const Vector3 position =
+        parent_ ? parent_->TransformPoint(localPosition) : localPosition.value();
+    const Quaternion rotation =
+        parent_ ? parent_->rotation() * localRotation : localRotation.value();
+    if (std::memcmp(&position, &worldPosition_, sizeof position) != 0 ||
+        std::memcmp(&rotation, &worldRotation_, sizeof rotation) != 0) {
+        std::fprintf(stderr,
+                     "the pose of '%s' changed unheard: write whole values to localPosition, "
+                     "localRotation and localScale\n",
+                     gameObject().name.c_str());
+        std::abort();
+    }
+#endif
+}
+
+void Transform::DropWorld() const {
+    if (!known_) return;
+    known_ = false;
+    for (const Transform* child : children_)
+        child->DropWorld();
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition.value();
+    KnowWorld();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -93,7 +139,8 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation.value();
+    KnowWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& world) {

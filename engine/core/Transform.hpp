@@ -95,15 +95,26 @@ public:
     void SetObserver(TransformObserver* observer) { observer_ = observer; }
     TransformObserver* observer() const { return observer_; }
     void PoseChanged() const {
+        DropWorld();
         if (observer_) observer_->PoseChanged(*this);
     }
 
 private:
     friend class Scene;
     void Unlink();
+    // Works out the world pose once, and the parents' first.
+    void KnowWorld() const;
+    void CheckKnownWorld() const;
+    // Drops the world pose here and below; a pose known here means the parents' are known too,
+    // so the drop stops where nothing is known.
+    void DropWorld() const;
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     TransformObserver* observer_ = nullptr;
+    mutable bool known_ = false;
+    mutable Vector3 worldPosition_{0, 0, 0};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
 };
 
 template <class T>

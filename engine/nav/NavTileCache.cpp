@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 
 #include <cstring>
+#include <functional>
 
 namespace engine {
 
@@ -16,8 +17,18 @@ NavTileCache& NavTileCache::Shared() {
     return cache;
 }
 
+NavTileCache::Digest NavTileCache::DigestOf(const std::string& key) {
+    // FNV-1a beside the standard library's own string hash.
+    uint64_t fnv = 14695981039346656037ull;
+    for (const char c : key) {
+        fnv ^= static_cast<unsigned char>(c);
+        fnv *= 1099511628211ull;
+    }
+    return {fnv, std::hash<std::string>{}(key), key.size()};
+}
+
 std::optional<NavTileData> NavTileCache::Find(const std::string& key) const {
-    const auto it = tiles_.find(key);
+    const auto it = tiles_.find(DigestOf(key));
     if (it == tiles_.end()) return std::nullopt;
     NavTileData tile;
     const std::vector<unsigned char>& bytes = it->second;
@@ -32,20 +43,21 @@ std::optional<NavTileData> NavTileCache::Find(const std::string& key) const {
     return tile;
 }
 
-void NavTileCache::Store(std::string key, const NavTileData& tile) {
-    if (tile.status.result == NavTileResult::Failed || tiles_.contains(key)) return;
-    const size_t cost = key.size() + static_cast<size_t>(tile.size);
+void NavTileCache::Store(const std::string& key, const NavTileData& tile) {
+    const Digest digest = DigestOf(key);
+    if (tile.status.result == NavTileResult::Failed || tiles_.contains(digest)) return;
+    const size_t cost = sizeof(Digest) + static_cast<size_t>(tile.size);
     if (cost > budget_) return;
     while (bytes_ + cost > budget_) {
         const auto oldest = tiles_.find(order_.front());
-        bytes_ -= oldest->first.size() + oldest->second.size();
+        bytes_ -= sizeof(Digest) + oldest->second.size();
         tiles_.erase(oldest);
         order_.pop_front();
     }
     bytes_ += cost;
-    order_.push_back(key);
+    order_.push_back(digest);
     const unsigned char* data = tile.data.get();
-    tiles_.emplace(std::move(key), std::vector<unsigned char>(data, data + tile.size));
+    tiles_.emplace(digest, std::vector<unsigned char>(data, data + tile.size));
 }
 
 }  // namespace engine

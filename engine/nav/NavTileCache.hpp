@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -23,14 +24,27 @@ public:
     // A copy of the tile stored under the key, in Detour's memory; empty tiles are kept too.
     std::optional<NavTileData> Find(const std::string& key) const;
     // Failed builds are not kept: the next try may succeed.
-    void Store(std::string key, const NavTileData& tile);
+    void Store(const std::string& key, const NavTileData& tile);
     size_t bytes() const { return bytes_; }
 
 private:
+    // A key is everything a tile's build reads, often more than the tile itself; the cache
+    // keeps two independent 64-bit hashes of it and its length instead.
+    struct Digest {
+        uint64_t first = 0;
+        uint64_t second = 0;
+        size_t length = 0;
+        friend bool operator==(const Digest&, const Digest&) = default;
+    };
+    struct DigestHash {
+        size_t operator()(const Digest& d) const { return d.first; }
+    };
+    static Digest DigestOf(const std::string& key);
+
     size_t budget_;
     size_t bytes_ = 0;
-    std::unordered_map<std::string, std::vector<unsigned char>> tiles_;
-    std::deque<std::string> order_;
+    std::unordered_map<Digest, std::vector<unsigned char>, DigestHash> tiles_;
+    std::deque<Digest> order_;
 };
 
 }  // namespace engine

@@ -12,13 +12,6 @@ namespace rudire {
 
 namespace {
 
-// The record takes about two hundred bytes; a file far larger is not ours.
-constexpr std::size_t kMaxFileBytes = 64 * 1024;
-
-std::filesystem::path DataFilePath() {
-    return engine::Application::persistentDataPath() + "/GameData.dat";
-}
-
 SavedData FromHub(const MainControl& hub) {
     return {hub.GlobalMouseSensitivity, hub.GlobalAmbientVol, hub.GlobalSoundVol,
             hub.xGameComplete};
@@ -58,7 +51,7 @@ void SetAside(const std::filesystem::path& path, const std::string& why) {
 
 void LoadFrom(const std::filesystem::path& path, MainControl& hub) {
     std::string why;
-    const auto bytes = engine::Files::ReadAll(path, kMaxFileBytes, why);
+    const auto bytes = engine::Files::ReadAll(path, kSavedDataMaxBytes, why);
     if (!bytes) {
         SetAside(path, why);
         return;
@@ -81,7 +74,7 @@ void LoadFrom(const std::filesystem::path& path, MainControl& hub) {
 
 void SaveDataScript::DataSave() {
     engine::Debug::Log("Saving Data!");
-    const std::filesystem::path path = DataFilePath();
+    const std::filesystem::path path = SavedDataPath();
     std::error_code ignored;  // A missing folder shows up as the write's own error.
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::string error;
@@ -96,7 +89,7 @@ void SaveDataScript::DataSave() {
 }
 
 void SaveDataScript::DataLoad() {
-    const std::filesystem::path path = DataFilePath();
+    const std::filesystem::path path = SavedDataPath();
     if (engine::Files::RemoveLeftoverTemporary(path)) {
         engine::Debug::Log("Removed " + path.string() + ".tmp, left by a save that did not finish");
     }

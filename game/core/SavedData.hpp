@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/core/Application.hpp"
 
 namespace rudire {
 
@@ -22,6 +25,14 @@ struct SavedDataReport {
     // that do not belong.
     std::vector<std::string> problems;
 };
+
+// The record takes about two hundred bytes; a file far larger is not ours.
+inline constexpr std::size_t kSavedDataMaxBytes = 64 * 1024;
+
+// The settings file: directly in the persistent data folder.
+inline std::filesystem::path SavedDataPath() {
+    return engine::Application::persistentDataPath() + "/GameData.dat";
+}
 
 // The file's bytes: one SavedData record in the binary serialisation format.
 std::vector<std::uint8_t> EncodeSavedData(const SavedData& data);

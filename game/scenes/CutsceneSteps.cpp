@@ -94,8 +94,9 @@ void CutsceneSteps::CloseBox() {
 
 engine::Sequence CutsceneSteps::Say(std::vector<Said> lines, Voice voice) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) co_await Click();
-        SayInTurn(lines[i], voice, i > 0 ? Beep::Yes : Beep::No);
+        const bool onAClick = i > 0;
+        if (onAClick) co_await Click();
+        SayInTurn(lines[i], voice, onAClick ? Beep::Yes : Beep::No);
         co_await engine::Seconds{kBeforeClicksCount};
         if (lines[i].then) lines[i].then();
     }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/SoakWatch.hpp"
 #include "app/Trace.hpp"
 #include "content/MainScene.hpp"
 #include "engine/core/Application.hpp"
@@ -12,6 +17,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/core/SaveDataScript.hpp"
+#include "game/core/SavedData.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/TrackPlayerScript.hpp"
@@ -177,6 +183,53 @@ TEST_F(TraceState, DotIsRedOnlyWhileAimingWithControl) {
     EXPECT_EQ(StateAfterFrame()["dot"].string, "red");
     Hub().PlayerControl = false;
     EXPECT_EQ(StateAfterFrame()["dot"].string, "hidden");
+}
+
+// The soak's watch on the real main scene: a clean stretch holds, and each planted break is
+// named with its frame.
+struct PlantedBreak {
+    std::string name;
+    // Done after two frames, and (when set) again a frame later.
+    std::function<void(MainControl&)> first, then;
+    std::string says;
+};
+
+using SoakWatchOnTheNight = MainSceneFixture;
+
+TEST_F(SoakWatchOnTheNight, NamesWhatBroke) {
+    const float nan = std::nanf("");
+    const std::vector<PlantedBreak> cases{
+        {"Nothing", [](MainControl&) {}, nullptr, "soak: everything held"},
+        {"PausedWhileTimeRuns", [](MainControl& hub) { hub.GamePaused = true; }, nullptr,
+         "paused with time scale 1"},
+        {"BoxesBeyondTheLast", [](MainControl& hub) { hub.RMS->BoxesOpened = 12; }, nullptr,
+         "BoxesOpened 12"},
+        {"BoxesFalling", [](MainControl& hub) { hub.RMS->BoxesOpened = 5; },
+         [](MainControl& hub) { hub.RMS->BoxesOpened = 4; }, "BoxesOpened fell from 5 to 4"},
+        {"ClockGoingBack", [](MainControl& hub) { hub.Minute = 30; },
+         [](MainControl& hub) { hub.Minute = 10; }, "the clock went back"},
+        {"CameraLost",
+         [nan](MainControl& hub) {
+             hub.MainCam->transform().SetPosition({nan, 0, 0});
+         },
+         nullptr, "the camera's position is not finite"},
+        {"SettingsSpoilt", [](MainControl&) { std::ofstream(SavedDataPath()) << "not a record"; },
+         nullptr, "the settings file"},
+    };
+    for (const PlantedBreak& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::SoakWatch watch(engine_, 1);
+        engine_.LoadSceneNow(1);
+        Step(2);
+        c.first(Hub());
+        Step(1);
+        if (c.then) c.then(Hub());
+        Step(1);
+        std::ostringstream out;
+        EXPECT_EQ(watch.Verdict(SavedDataPath(), out), c.name == "Nothing" ? 0 : 3);
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("soak: 4 frames, 1 nights"), std::string::npos) << out.str();
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST(Options, ReadsEveryOption) {
         {{"--headless", "--frames", "1"}, [](const Options& o) { return o.headless; }},
         {{"--headless", "--input", "i.txt"}, [](const Options& o) { return o.headless; }},
         {{"--record", "r.txt"}, [](const Options& o) { return o.record == "r.txt"; }},
+        {{"--monkey", "--seconds", "60"}, [](const Options& o) { return o.monkey; }},
         {{"--frames", "100000000"}, [](const Options& o) { return o.frames == 100000000; }},
         {{"--frame-time", "1", "--seconds", "1000000"},
          [](const Options& o) { return o.frameTime == 1 && o.seconds == 1e6; }},
@@ -136,6 +137,9 @@ TEST(Options, RejectsBadArgumentsWithAClearMessage) {
          "--seconds 100000 at --frame-time 0.0001 is more than 100000000 frames"},
         {{"--frame-time", "0.0001", "--screenshot", "x.png", "--at", "20000"},
          "--at 20000 at --frame-time 0.0001 is more than 100000000 frames"},
+        {{"--monkey", "--headless"}, "--monkey never stops by itself"},
+        {{"--monkey", "--autoplay", "--frames", "9"}, "--monkey plays input of its own"},
+        {{"--monkey", "--input", "i.txt", "--frames", "9"}, "cannot be combined with --autoplay"},
         // Headless, nothing would ever end the title.
         {{"--headless"}, "without a window the game needs --autoplay, --input, --frames or"},
         {{"--headless", "--trace", "t"}, "without a window the game needs"},
@@ -156,7 +160,7 @@ TEST(Options, UsageNamesEveryOption) {
     for (const char* name :
          {"--headless", "--frames", "--seconds", "--frame-time", "--seed", "--input", "--trace",
           "--record", "--trace-every", "--data-dir", "--screenshot", "--at", "--autoplay",
-          "--outcome", "--skip-intro", "--help", "--version"}) {
+          "--outcome", "--skip-intro", "--monkey", "--help", "--version"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

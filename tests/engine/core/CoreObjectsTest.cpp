@@ -148,6 +148,39 @@ TEST_P(CoreObjectsDestroyOrder, OnDestroyRunsOnceWhenComponentAndObjectAreBothDe
 
 INSTANTIATE_TEST_SUITE_P(CoreObjects, CoreObjectsDestroyOrder, ::testing::Bool());
 
+// The end of the frame finds what goes without walking the scene: a child destroyed before its
+// parent, an object with a component of its own destroyed, and a lone component must all leave
+// every list, and what stays must run on in its order.
+TEST(CoreObjects, RemovalsLeaveTheRestInOrder) {
+    Journal journal;
+    Sim sim(OneStepPerFrame());
+    std::vector<GameObject*> objects;
+    sim.Build([&](engine::Scene& s) {
+        for (const char* name : {"a", "b", "b1", "c", "d", "e"}) {
+            GameObject* parent = std::string_view(name) == "b1" ? objects[1] : nullptr;
+            objects.push_back(&s.CreateObject(name, parent ? &parent->transform() : nullptr));
+            objects.back()->AddComponent<Probe>(&journal, name);
+        }
+        objects[3]->AddComponent<Probe>(&journal, "c-second");
+    });
+    sim.Step();
+    engine::Destroy(*objects[2]);
+    engine::Destroy(*objects[1]);
+    engine::Destroy(*objects[3]->GetComponents<Probe>()[1]);
+    engine::Destroy(*objects[4]);
+    sim.Step();
+    journal.clear();
+    sim.Step();
+    EXPECT_EQ(Filtered(journal, ""),
+              (Journal{"a:FixedUpdate", "c:FixedUpdate", "e:FixedUpdate", "a:Update", "c:Update",
+                       "e:Update", "a:LateUpdate", "c:LateUpdate", "e:LateUpdate"}));
+    std::string names;
+    for (const auto& go : sim.scene().objects())
+        names += go->name;
+    EXPECT_EQ(names, "ace");
+    EXPECT_EQ(sim.scene().componentCount(), 3u);
+}
+
 TEST(CoreObjects, OnDestroyMayDestroyMore) {
     Journal journal;
     Sim sim;

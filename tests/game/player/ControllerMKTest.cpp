@@ -1,4 +1,5 @@
 #include "game/player/ControllerMK.hpp"
+#include "game/world/StageMarks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -383,7 +384,7 @@ TEST_P(ControllerMKBounds, LeavingTheHeightBandTeleportsHome) {
     rudire().transform().SetPosition(placed);
     sim->Step();
     if (c.recovers) {
-        EXPECT_EQ(Position(), Vector3(0, 0, 15.705f));
+        EXPECT_EQ(Position(), house::kRecoveryPoint);
         EXPECT_NEAR(rudire().transform().eulerAngles().y, 180, 1e-3f);
         EXPECT_TRUE(rudire().CC->enabled());
     } else {

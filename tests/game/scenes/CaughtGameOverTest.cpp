@@ -61,10 +61,12 @@ TEST_F(CaughtGameOver, BeforeLightsOutFaceToFaceThenNarrationThenReload) {
     EXPECT_EQ(DC().FadeSpeed, 7);
     ASSERT_TRUE(RunUntil([] { return DC().ScreenIsOut; }));
     Step();
+    EXPECT_EQ(DC().FadeValue, 1) << "held fully black";
     // Both doors of the room are opened without a sound while the screen is black.
     EXPECT_TRUE(room_->MainDoor->DoorOpen && room_->MainDoor->SoundMute);
     EXPECT_TRUE(room_->BathroomDoor->DoorOpen && room_->BathroomDoor->SoundMute);
     ASSERT_TRUE(RunUntil([] { return Hub().Cutscene; }, 70));
+    const long placed = Frame() - 1;
     CutsceneCharacter& guy = *Director().TheGuy;
     EXPECT_TRUE(guy.gameObject().activeInHierarchy());
     EXPECT_LT(
@@ -90,6 +92,9 @@ TEST_F(CaughtGameOver, BeforeLightsOutFaceToFaceThenNarrationThenReload) {
     const auto caught = Plays(Bank().CaughtSound);
     ASSERT_EQ(caught.size(), 1u);
     EXPECT_FLOAT_EQ(caught[0].volume, Hub().GlobalSoundVol);
+    // The picture fades in a quarter second after they are placed and has cleared by the time
+    // she turns to him, half a second later, when he is heard.
+    EXPECT_NEAR(caught[0].frame - placed, 15 + 30, 1);
 
     const CaughtLines say = Director().Lines->Caught;
     ASSERT_TRUE(ClickUntil([this] { return loads_ > 0; }));

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/physics/CharacterBody.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
@@ -15,6 +16,7 @@
 #include "game/ui/DialogControl.hpp"
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/CutsceneCharacter.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/game/scenes/NightFixture.hpp"
 
@@ -52,6 +54,29 @@ TEST_P(ClosetClick, StartsTheEndingOnlyAtElevenOpenedBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(OpenedBoxes, ClosetClick, testing::Values(10, 11, 12));
 
+// Between the two conversations the screen goes black, the house is lit behind it and the
+// picture comes back, each fade as long as its speed makes it.
+TEST_F(EndingScene, BlackOutBetweenTheConversations) {
+    ClickTheCloset(11);
+    ASSERT_TRUE(ClickUntilLine(Director().Lines->Ending.ExplainYourself));
+    ASSERT_TRUE(ClickUntil([] { return !DC().DialogActive; }));
+    const long closed = Frame() - 1;
+    ASSERT_TRUE(RunUntil([] { return DC().ScreenIsOut; }, 60 * 5));
+    const long black = Frame() - 1;
+    // 0.75 s, then 56 physics steps at speed 5.
+    EXPECT_NEAR(black - closed, 45 + 68, 1);
+    Step();
+    EXPECT_EQ(DC().FadeValue, 1) << "held fully black";
+    ASSERT_TRUE(RunUntil([] { return !DC().FadeOut; }, 60 * 5));
+    const long fadeIn = Frame() - 1;
+    EXPECT_NEAR(fadeIn - black, 120, 1);
+    for (const engine::Ref<engine::Light>& light : Hub().MainLights)
+        EXPECT_TRUE(light->enabled());
+    // 22 physics steps at the same speed.
+    ASSERT_TRUE(RunUntil([] { return !DC().ScreenIsOut; }, 60 * 5));
+    EXPECT_NEAR(Frame() - 1 - fadeIn, 27, 1);
+}
+
 TEST_F(EndingScene, ConversationSpeakersAmbianceAndTheRecordedCompletion) {
     ClickTheCloset(11);
     ASSERT_EQ(Starts("EndingScene").size(), 1u);
@@ -68,8 +93,7 @@ TEST_F(EndingScene, ConversationSpeakersAmbianceAndTheRecordedCompletion) {
     EXPECT_EQ(Bank().AmbianceIndexNo, -1);
     ASSERT_TRUE(RunUntil([] { return Director().TheCloset->Open; }, 60 * 3));
     Step(90);
-    EXPECT_LT(glm::distance(Rudire().transform().position(), engine::Vector3{6.044f, 0, -32.41f}),
-              0.5f);
+    EXPECT_LT(glm::distance(Rudire().transform().position(), house::kBeforeTheCloset), 0.5f);
     EXPECT_EQ(Hub().CutsceneCameraTarget->parent(), &Rudire().transform());
     EXPECT_LT(glm::distance(Hub().MainCam->transform().position(),
                             Hub().CutsceneCameraTarget->position()),
@@ -77,8 +101,7 @@ TEST_F(EndingScene, ConversationSpeakersAmbianceAndTheRecordedCompletion) {
 
     // The intruder has come out of the closet up to her when he speaks.
     ASSERT_TRUE(RunUntil([] { return DC().Typing; }, 60 * 8));
-    EXPECT_LT(glm::distance(Director().TheGuy->transform().position(),
-                            engine::Vector3{7.302f, 0, -32.3767f}),
+    EXPECT_LT(glm::distance(Director().TheGuy->transform().position(), house::kOutOfTheCloset),
               0.5f);
     EXPECT_EQ(Bank().AmbianceIndexNo, -1);
 

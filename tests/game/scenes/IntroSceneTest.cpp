@@ -16,6 +16,7 @@
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/DoorScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "game/world/TurningScript.hpp"
 #include "tests/game/scenes/NightFixture.hpp"
@@ -50,7 +51,7 @@ TEST_F(IntroScene, PlaysFromThePlayButtonToControlBesideTheOpenedGift) {
     EXPECT_FALSE(Director().EntityArm);
 
     const engine::Vector3 at = Rudire().transform().position();
-    EXPECT_LT(glm::distance(at, engine::Vector3{0.929f, 0, -32.047f}), 0.8f);
+    EXPECT_LT(glm::distance(at, house::kFootOfHallway), 0.8f);
     EXPECT_NEAR(Rudire().transform().eulerAngles().y, 180, 15);
     // The gift's tag went off in the arm's hand, and the arm is gone with it.
     EXPECT_FALSE(FirstGift().InitialTag);
@@ -137,6 +138,24 @@ TEST_F(IntroScene, ClickDuringTypingOrTheFirstQuarterSecondDoesNotAdvance) {
     EXPECT_EQ(Plays(Bank().Menuing).size(), beepsBefore + 1);
     RunUntil([this] { return !DC().Typing; });
     EXPECT_EQ(ShownLine(), say.NoGuests);
+}
+
+// The last line of a conversation stands until the player clicks; the click closes the box, with
+// the beep, in its frame.
+TEST_F(IntroScene, TheLastLineStaysUntilAClickClosesTheBox) {
+    PressPlay();
+    const IntroLines& say = Director().Lines->Intro;
+    ASSERT_TRUE(ClickUntilLine(say.NoGuests));
+    const size_t closes = Starts("DialogOver").size();
+    RunSeconds(3);
+    EXPECT_TRUE(DC().DialogActive);
+    EXPECT_EQ(ShownLine(), say.NoGuests);
+    EXPECT_EQ(Starts("DialogOver").size(), closes);
+    sim.ReleaseMouse0();
+    Step(2);
+    ASSERT_EQ(Starts("DialogOver").size(), closes + 1);
+    EXPECT_FALSE(DC().DialogActive);
+    EXPECT_TRUE(BeepedAt(Starts("DialogOver").back()));
 }
 
 // While paused the box holds its text whatever happens, so the click is judged after the pause:

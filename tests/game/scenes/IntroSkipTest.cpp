@@ -14,6 +14,7 @@
 #include "game/scenes/CutsceneLines.hpp"
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "game/world/TurningScript.hpp"
 #include "tests/game/scenes/NightFixture.hpp"
@@ -41,6 +42,12 @@ TEST_F(IntroSkip, HandsBackOnceThePictureHasClearedBesideTheOpenedGift) {
     EXPECT_FALSE(Director().skipp->activeSelf());
     EXPECT_TRUE(DC().FadeOut);
 
+    ASSERT_TRUE(RunUntil([] { return DC().ScreenIsOut; }, 60 * 3));
+    const long black = Frame() - 1;
+    ASSERT_TRUE(RunUntil([this] { return !Starts("PresentOpenCoroutine").empty(); }, 5));
+    // The fade is looked at, and the two steps after it end, at the end of a frame.
+    EXPECT_EQ(Starts("PresentOpenCoroutine").at(0) - black, 2);
+
     long cutsceneOff = -1;
     ASSERT_TRUE(RunUntil([&] {
         if (!Hub().Cutscene && cutsceneOff < 0) cutsceneOff = Frame() - 1;
@@ -61,8 +68,7 @@ TEST_F(IntroSkip, HandsBackOnceThePictureHasClearedBesideTheOpenedGift) {
     EXPECT_FALSE(Director().EntityArm);
 
     ControllerMK& rudire = Rudire();
-    EXPECT_LT(glm::distance(rudire.transform().position(), engine::Vector3{0.929f, 0, -32.047f}),
-              0.05f);
+    EXPECT_LT(glm::distance(rudire.transform().position(), house::kFootOfHallway), 0.05f);
     EXPECT_NEAR(rudire.transform().eulerAngles().y, 180, 0.5f);
     EXPECT_FALSE(rudire.ActiveNMA);
     EXPECT_TRUE(rudire.CC->enabled());

@@ -15,6 +15,7 @@
 #include "game/scenes/SceneControl.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/ClosetDoorScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/support/Sim.hpp"
 #include "tests/support/TestDataFolder.hpp"
@@ -247,14 +248,14 @@ TEST_F(SceneControlTest, FrontDoorSwingsOpenOnlyOnceTold) {
     sim.RunSeconds(1);
     EXPECT_NEAR(door.eulerAngles().y, 0, 1e-4);
     director->DoorOpen = true;
-    const engine::Quaternion open = engine::Euler({0, 216.5f, 0});
+    const engine::Quaternion open = engine::Euler({0, house::kFrontDoorOpenYaw, 0});
     const engine::Quaternion first = engine::Nlerp(door.rotation(), open, 0.8f * 0.02f);
     // Frames and physics steps differ in length: wait for the first step.
     ASSERT_TRUE(
         sim.RunUntil([&] { return engine::Angle(door.rotation(), engine::kIdentity) > 0; }, 3));
     EXPECT_LT(engine::Angle(door.rotation(), first), 1e-3f);
     sim.RunSeconds(20);
-    EXPECT_NEAR(door.eulerAngles().y, 216.5f, 0.5f);
+    EXPECT_NEAR(door.eulerAngles().y, house::kFrontDoorOpenYaw, 0.5f);
 }
 
 }  // namespace

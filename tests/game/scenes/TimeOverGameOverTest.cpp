@@ -36,17 +36,24 @@ TEST_F(TimeOverGameOver, MidnightAfterSixMinutesOfPlayEndsTheNight) {
 
     CutsceneCharacter& guy = *Director().TheGuy;
     ASSERT_TRUE(RunUntil([] { return DC().ScreenIsOut; }));
+    const long black = Frame() - 1;
     EXPECT_FALSE(Hub().Cutscene);
     Step();
     EXPECT_TRUE(guy.gameObject().activeSelf());
+    EXPECT_EQ(DC().FadeValue, 1) << "held fully black";
     ASSERT_TRUE(RunUntil([] { return Hub().Cutscene; }, 5));
     const long cameraCut = Frame() - 1;
+    // The fade is looked at, and the three steps after it end, at the end of a frame.
+    EXPECT_EQ(cameraCut - black, 3);
     EXPECT_FALSE(guy.NMA);
     EXPECT_TRUE(Hub().MainLights.at(2)->enabled());
 
     ASSERT_TRUE(RunUntil([] { return !DC().FadeOut; }, 70));
     const long fadeIn = Frame() - 1;
     EXPECT_NEAR(fadeIn - cameraCut, 60, 1);
+    // At speed 4 the picture is clear after 28 physics steps.
+    ASSERT_TRUE(RunUntil([] { return !DC().ScreenIsOut; }, 60));
+    EXPECT_NEAR(Frame() - 1 - fadeIn, 34, 1);
     EXPECT_FALSE(Rudire().gameObject().activeSelf());
     // The camera left her before she was hidden, so the shot goes on.
     EXPECT_TRUE(Hub().MainCam->gameObject().activeInHierarchy());
