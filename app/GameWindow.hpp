@@ -1,12 +1,13 @@
 #pragma once
-// The windowed run: the engine drawn into a window at the wall clock's pace, stepped by the time
-// each frame took, or by the fixed frame time for a screenshot, a replay, the bot or a recording,
-// so that each is the same every time.
+// The windowed run: the engine drawn into a window and heard from the speakers at the wall
+// clock's pace, stepped by the time each frame took, or by the fixed frame time for a
+// screenshot, a replay, the bot or a recording, so that each is the same every time.
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include "app/Options.hpp"
+#include "engine/audio/OpenAlBackend.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/SdlInput.hpp"
 #include "engine/platform/Window.hpp"
@@ -21,8 +22,9 @@ public:
 
     GameWindow(const Options& options, const engine::WindowConfig& config);
 
-    // Phase 7 of the engine's frame draws into this window, and the keyboard, mouse, pads and
-    // touch screen join the engine's input. The engine must outlive this window.
+    // Phase 7 of the engine's frame draws into this window, the sound follows every frame, and
+    // the keyboard, mouse, pads and touch screen join the engine's input. The engine must
+    // outlive this window.
     void Attach(engine::Engine& engine);
 
     // Before a frame: the desktop's events, the engine's full-screen flag and cursor lock.
@@ -46,10 +48,14 @@ private:
     engine::Window window_;
     engine::GlRenderer renderer_;
     std::unique_ptr<engine::SdlInput> devices_;
+    // None for a screenshot: it runs faster than anyone could listen.
+    std::optional<engine::OpenAlBackend> speakers_;
     std::optional<long> screenshotFrame_;
     std::optional<Clock::time_point> lastFrame_;
-    // When the next fixed-step frame is due.
+    // When the next fixed-step frame is due, and when one was last drawn.
     std::optional<Clock::time_point> due_;
+    std::optional<Clock::time_point> lastDrawn_;
+    bool drawThisFrame_ = true;
     bool taken_ = false;
     bool failed_ = false;
 };

@@ -171,8 +171,8 @@ int Runner::Run() {
     const auto folder =
         options_.dataDir ? options_.dataDir : engine::Application::DefaultDataPath();
     if (!folder) {
-        std::cerr << "rudire: no data folder: HOME is not set and XDG_DATA_HOME is not an "
-                     "absolute path; set one of them or give --data-dir\n";
+        std::cerr << "rudire: no data folder: neither XDG_DATA_HOME nor HOME is an absolute "
+                     "path; set one of them or give --data-dir\n";
         return 1;
     }
     if (!PrepareDataFolder(*folder)) return 1;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -88,18 +89,33 @@ bool Succeeded(const Finished& f) {
     return WIFEXITED(f.status) && WEXITSTATUS(f.status) == 0;
 }
 
-void BM_HeadlessStartup(benchmark::State& state) {
+// Runs the command line once an iteration, timed from spawn to exit; `took` looks at each
+// finished run and says whether it went as it should. The peak memory over all runs, or none
+// once a run failed (the benchmark then says why).
+template <class Took>
+std::optional<double> RunEach(benchmark::State& state, const std::vector<std::string>& args,
+                              const char* failure, Took&& took) {
     double peak = 0;
     for (auto _ : state) {
-        const auto run = Run({"--headless", "--frames", kFramesToTitle});
-        if (!run || !Succeeded(*run)) {
-            state.SkipWithError("the game did not start");
-            return;
+        const auto run = Run(args);
+        if (!run || !Succeeded(*run) || !took(*run)) {
+            state.SkipWithError(failure);
+            return std::nullopt;
         }
         state.SetIterationTime(run->wallSeconds);
         peak = std::max(peak, run->peakRssMb);
     }
-    state.counters["peak_rss_MB"] = peak;
+    return peak;
+}
+
+bool AnyRun(const Finished&) {
+    return true;
+}
+
+void BM_HeadlessStartup(benchmark::State& state) {
+    const auto peak = RunEach(state, {"--headless", "--frames", kFramesToTitle},
+                              "the game did not start", AnyRun);
+    if (peak) state.counters["peak_rss_MB"] = *peak;
 }
 BENCHMARK(BM_HeadlessStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
@@ -118,21 +134,19 @@ std::optional<long> FramesPlayed(const std::string& out) {
 
 // A whole autoplayed night from the process's start to its exit; the bot's seed 1.
 void BM_HeadlessNight(benchmark::State& state, const char* outcome) {
-    double gameSeconds = 0, wallSeconds = 0, peak = 0;
-    for (auto _ : state) {
-        const auto run = Run({"--headless", "--autoplay", "--outcome", outcome, "--seed", "1"});
-        const auto frames = run ? FramesPlayed(run->out) : std::nullopt;
-        if (!run || !Succeeded(*run) || !frames) {
-            state.SkipWithError("the bot did not finish its night");
-            return;
-        }
-        state.SetIterationTime(run->wallSeconds);
-        gameSeconds += static_cast<double>(*frames) * kFrame;
-        wallSeconds += run->wallSeconds;
-        peak = std::max(peak, run->peakRssMb);
-    }
+    double gameSeconds = 0, wallSeconds = 0;
+    const auto peak =
+        RunEach(state, {"--headless", "--autoplay", "--outcome", outcome, "--seed", "1"},
+                "the bot did not finish its night", [&](const Finished& run) {
+                    const auto frames = FramesPlayed(run.out);
+                    if (!frames) return false;
+                    gameSeconds += static_cast<double>(*frames) * kFrame;
+                    wallSeconds += run.wallSeconds;
+                    return true;
+                });
+    if (!peak) return;
     state.counters["game_over_wall"] = gameSeconds / wallSeconds;
-    state.counters["peak_rss_MB"] = peak;
+    state.counters["peak_rss_MB"] = *peak;
 }
 BENCHMARK_CAPTURE(BM_HeadlessNight, ending, "ending")
     ->Unit(benchmark::kMillisecond)
@@ -150,17 +164,9 @@ BENCHMARK_CAPTURE(BM_HeadlessNight, timeover, "timeover")
 // The window's peak memory over the title and the first seconds of the intro. Needs a display.
 void BM_WindowPeakRss(benchmark::State& state) {
     const fs::path shot = fs::temp_directory_path() / "rudire-bench-rss.png";
-    double peak = 0;
-    for (auto _ : state) {
-        const auto run = Run({"--screenshot", shot.string(), "--at", "8"});
-        if (!run || !Succeeded(*run)) {
-            state.SkipWithError("no window could be opened");
-            return;
-        }
-        state.SetIterationTime(run->wallSeconds);
-        peak = std::max(peak, run->peakRssMb);
-    }
-    state.counters["peak_rss_MB"] = peak;
+    const auto peak = RunEach(state, {"--screenshot", shot.string(), "--at", "8"},
+                              "no window could be opened", AnyRun);
+    if (peak) state.counters["peak_rss_MB"] = *peak;
     std::error_code ec;
     fs::remove(shot, ec);
 }

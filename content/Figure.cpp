@@ -80,7 +80,8 @@ void EaseRotation(Transform* part, const Vector3& euler, float k) {
 void EasePose(engine::AnimatorPose& pose, const BodyPose& goal, float k, bool rightArm) {
     if (Transform* hips = pose.Find("hips")) {
         const Vector3 at = hips->localPosition;
-        hips->localPosition = {at.x, at.y + (goal.hips - at.y) * k, at.z};
+        hips->localPosition = {at.x, at.y + (goal.hips - at.y) * k,
+                               at.z + (-goal.hipsBack - at.z) * k};
     }
     EaseRotation(pose.Find("spine"), goal.spine, k);
     EaseRotation(pose.Find("head"), goal.head, k);

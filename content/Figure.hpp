@@ -44,9 +44,11 @@ engine::GameObject& AddPart(engine::GameObject& parent, const char* name, engine
 void AddShape(engine::GameObject& part, const char* name, engine::MeshPtr mesh,
               engine::Vector3 offset, const engine::MaterialPtr& material);
 
-// A goal for the figure: local Euler angles of its parts and the height of its hips.
+// A goal for the figure: local Euler angles of its parts, the height of its hips and how far
+// they sit back behind its feet.
 struct BodyPose {
     float hips = 0;
+    float hipsBack = 0;
     engine::Vector3 spine{0, 0, 0};
     engine::Vector3 head{0, 0, 0};
     engine::Vector3 legL{0, 0, 0};

@@ -73,7 +73,7 @@ GameObject& BuildPresentTemplate(engine::Scene& scene) {
              {kWidth / 2, kHeight / 2, 0}, paper);
     // Child 1: the bow on top.
     auto& bow =
-        AddPart(gift, "Bow", {0, kHeight + 0.06f, 0}).AddComponent<engine::SkinnedMeshRenderer>();
+        AddPart(gift, "Bow", {0, kGiftBowHeight, 0}).AddComponent<engine::SkinnedMeshRenderer>();
     bow.SetSharedMesh(BowMesh());
     bow.SetSharedMaterial(ribbon);
     // Child 2: the lid, hinged at the back edge.

@@ -9,6 +9,9 @@ class Scene;
 
 namespace rudire::content {
 
+// The middle of the bow above the box's foot.
+inline constexpr float kGiftBowHeight = 0.46f;
+
 // "Opened": the lid swings back, the front panel drops and the note card rises.
 engine::AnimationSetPtr MakeGiftAnimation();
 

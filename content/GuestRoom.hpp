@@ -2,7 +2,8 @@
 // One guest room of the house, as the puzzle and the room behaviour look into it.
 //
 // Room space (metres, Y up): the floor spans x -2.5..2.5 and z 0..6 inside walls 0.1 thick; the
-// entrance is in the wall at z = 0, x -2.05..-0.85, 2.7 high, opening onto the corridor at z < 0.
+// entrance is in the wall at z = 0, x -2.05..-0.85, 3.4 high, opening onto the corridor at z < 0.
+// Heights are at the scale of the people, whose eyes are near 2.3 and 2.85.
 // The bathroom takes the corner x 0.9..2.5, z 0..2.3; its door, at x = 0.85, z 1.0..2.2, faces
 // the room. Both doors swing inward.
 #include <vector>
@@ -24,7 +25,8 @@ namespace rudire::content {
 struct GuestRoomLayout {
     static constexpr float kWidth = 5.0f;
     static constexpr float kDepth = 6.0f;
-    static constexpr float kHeight = 2.8f;
+    static constexpr float kHeight = 4.05f;
+    static constexpr float kDoorHeight = 3.4f;
     static constexpr float kWall = 0.1f;
     static constexpr engine::Vector3 kEntranceCentre{-1.45f, 0, 0};
     static constexpr int kNumberSigns = 11;

@@ -26,8 +26,8 @@ using engine::Vector3;
 
 constexpr float kWall = GuestRoomLayout::kWall;
 constexpr float kHeight = GuestRoomLayout::kHeight;
-// Rudire and the intruder stand about 2.45 tall: the house's own doorways leave them head room.
-constexpr float kDoorHeight = 2.7f;
+// Built to the size of its people, who stand about 2.5 and 3.1 tall.
+constexpr float kDoorHeight = GuestRoomLayout::kDoorHeight;
 constexpr float kLeafThickness = 0.05f;
 constexpr float kHallHalfWidth = 1.3f;
 constexpr float kHallSouth = -30.8f;
@@ -47,7 +47,8 @@ struct Span {
 };
 
 struct Materials {
-    MaterialPtr wall, floor, ceiling, door, brass, upholstery, wood, linen, blanket, porch;
+    MaterialPtr wall, floor, ceiling, door, brass, upholstery, wood, linen, blanket, porch, cover,
+        ink;
 };
 
 Materials MakeMaterials() {
@@ -62,6 +63,8 @@ Materials MakeMaterials() {
         .linen = Paint("BedLinen", {0.93f, 0.92f, 0.9f, 1}),
         .blanket = Paint("BedQuilt", {0.5f, 0.25f, 0.4f, 1}),
         .porch = Paint("PorchStone", {0.45f, 0.45f, 0.47f, 1}),
+        .cover = Paint("BookCover", {0.45f, 0.1f, 0.1f, 1}),
+        .ink = Paint("Ink", {0.15f, 0.13f, 0.2f, 1}),
     };
 }
 
@@ -150,7 +153,7 @@ GameObject& Leaf(GameObject& parent, const char* name, Vector3 hinge, float yaw,
     obstacle.center = centre;
     obstacle.size = size;
     AddShape(door, "Panel", engine::Mesh::Box(size), centre, m.door);
-    AddShape(door, "Handle", engine::Mesh::Box({0.04f, 0.04f, 0.16f}), {width * 0.92f, 1.05f, 0},
+    AddShape(door, "Handle", engine::Mesh::Box({0.05f, 0.05f, 0.2f}), {width * 0.92f, 1.5f, 0},
              m.brass);
     return door;
 }
@@ -261,21 +264,54 @@ engine::Transform& BuildFrontDoor(GameObject& house, const Materials& m) {
 void BuildArmchair(GameObject& house, const Materials& m) {
     GameObject& chair = AddPart(house, "RudireChair", house::kRudireChair);
     auto& collider = chair.AddComponent<engine::BoxCollider>();
-    collider.center = {0, 0.5f, 0};
-    collider.size = {0.8f, 1.0f, 0.8f};
-    Block(chair, "Seat", {-0.3f, 0.3f}, {0, 0.45f}, {-0.3f, 0.4f}, m.upholstery);
-    Block(chair, "Back", {-0.4f, 0.4f}, {0, 1.1f}, {-0.4f, -0.25f}, m.upholstery);
-    Block(chair, "ArmLeft", {-0.4f, -0.3f}, {0, 0.7f}, {-0.3f, 0.4f}, m.upholstery);
-    Block(chair, "ArmRight", {0.3f, 0.4f}, {0, 0.7f}, {-0.3f, 0.4f}, m.upholstery);
+    collider.center = {0, 0.5f, -0.05f};
+    collider.size = {1.0f, 1.0f, 1.0f};
+    Block(chair, "Seat", {-0.38f, 0.38f}, {0, 0.66f}, {-0.38f, 0.45f}, m.upholstery);
+    Block(chair, "Back", {-0.5f, 0.5f}, {0, 1.6f}, {-0.55f, -0.36f}, m.upholstery);
+    Block(chair, "ArmLeft", {-0.5f, -0.38f}, {0, 1.0f}, {-0.38f, 0.45f}, m.upholstery);
+    Block(chair, "ArmRight", {0.38f, 0.5f}, {0, 1.0f}, {-0.38f, 0.45f}, m.upholstery);
 }
 
 // Its head against the bedroom's south wall, with her bedside just east of it.
 void BuildBed(GameObject& house, const Materials& m) {
     GameObject& bed =
-        Solid(house, "RudireBed", {-0.9f, 0.9f}, {0, 0.5f}, {-43.15f, -40.9f}, m.wood);
-    Block(bed, "Mattress", {-0.85f, 0.85f}, {0.25f, 0.4f}, {-1.1f, 1.1f}, m.linen);
-    Block(bed, "Pillow", {-0.6f, 0.6f}, {0.4f, 0.5f}, {-1.05f, -0.7f}, m.linen);
-    Block(bed, "Quilt", {-0.88f, 0.88f}, {0.4f, 0.45f}, {-0.6f, 1.12f}, m.blanket);
+        Solid(house, "RudireBed", {-0.9f, 0.9f}, {0, 0.72f}, {-43.15f, -40.45f}, m.wood);
+    Block(bed, "Mattress", {-0.85f, 0.85f}, {0.36f, 0.58f}, {-1.3f, 1.3f}, m.linen);
+    Block(bed, "Pillow", {-0.6f, 0.6f}, {0.58f, 0.72f}, {-1.25f, -0.85f}, m.linen);
+    Block(bed, "Quilt", {-0.88f, 0.88f}, {0.58f, 0.65f}, {-0.75f, 1.32f}, m.blanket);
+}
+
+// Her cabinet before the chair, and on it the guest book open at the week: names written down
+// the left page, and tonight's page on the right empty but for its ruled lines.
+void BuildGuestBook(GameObject& house, const Materials& m) {
+    const Vector3 at{0, 0.75f, -33.85f};
+    Solid(house, "SideCabinet", {at.x - 0.3f, at.x + 0.3f}, {0, at.y}, {at.z - 0.3f, at.z + 0.3f},
+          m.wood);
+    GameObject& book = AddPart(house, "GuestBook", at);
+    Block(book, "Cover", {-0.3f, 0.3f}, {0, 0.02f}, {-0.21f, 0.21f}, m.cover);
+    Block(book, "LeftPage", {-0.28f, -0.01f}, {0.02f, 0.035f}, {-0.19f, 0.19f}, m.linen);
+    Block(book, "RightPage", {0.01f, 0.28f}, {0.02f, 0.035f}, {-0.19f, 0.19f}, m.linen);
+    constexpr int kRows = 7;
+    for (int row = 0; row < kRows; ++row) {
+        const float z = 0.15f - row * 0.05f;
+        const std::string n = std::to_string(row + 1);
+        const float written = 0.1f + 0.03f * static_cast<float>((row * 5) % 4);
+        Block(book, "Name " + n, {-0.26f, -0.26f + written}, {0.035f, 0.037f}, {z, z + 0.012f},
+              m.ink);
+        Block(book, "Rule " + n, {0.03f, 0.26f}, {0.035f, 0.036f}, {z, z + 0.003f}, m.ink);
+    }
+}
+
+// The side table that the first gift is set down on: a square top on a post and a foot.
+void BuildGiftTable(GameObject& house, const Materials& m) {
+    constexpr float top = kGiftTableTop;
+    GameObject& table = AddPart(house, "GiftTable", house::kFirstGiftSpot);
+    auto& collider = table.AddComponent<engine::BoxCollider>();
+    collider.size = {0.7f, top, 0.7f};
+    collider.center = {0, top / 2, 0};
+    Block(table, "Top", {-0.35f, 0.35f}, {top - 0.05f, top}, {-0.35f, 0.35f}, m.wood);
+    Block(table, "Post", {-0.06f, 0.06f}, {0.05f, top - 0.05f}, {-0.06f, 0.06f}, m.wood);
+    Block(table, "Foot", {-0.3f, 0.3f}, {0, 0.05f}, {-0.3f, 0.3f}, m.wood);
 }
 
 void BuildGuestRooms(GameObject& house, House& built) {
@@ -315,6 +351,8 @@ House BuildHouse(engine::Scene& scene) {
     built.frontDoor = &BuildFrontDoor(root, m);
     BuildArmchair(root, m);
     BuildBed(root, m);
+    BuildGuestBook(root, m);
+    BuildGiftTable(root, m);
     BuildGuestRooms(root, built);
     BuildMainLights(root, built);
     return built;

@@ -10,6 +10,7 @@
 // to the front door at z = 20.85, whose opening is x -0.6..0.6; a porch outside it.
 #include <vector>
 
+#include "content/GiftBox.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
 #include "game/world/StageMarks.hpp"
@@ -28,6 +29,10 @@ class RoomScript;
 }  // namespace rudire
 
 namespace rudire::content {
+
+// The side table at the foot of the hallway that the first gift is set down on: its top puts
+// the gift's bow at the arm's reach.
+inline constexpr float kGiftTableTop = house::kArmReach.y - kGiftBowHeight;
 
 struct House {
     engine::Ref<engine::GameObject> root;

@@ -19,7 +19,9 @@ using engine::Transform;
 using engine::Vector3;
 
 // A head taller than Rudire, as she has to look up at him.
-constexpr FigureSize kSize{2.85f, 0.06f, 1.33f, 1.05f, 0.38f, 0.88f, 0.18f, 1.45f, 0.33f, 0.11f};
+constexpr FigureSize kSize{2.85f, 0.06f, 1.33f, 1.05f, 0.38f, 0.88f, 0.18f, 1.45f, 0.28f, 0.11f};
+constexpr float kHoodRadius = 0.22f;
+constexpr float kHandOverGrip = 0.1f;
 constexpr float kStepsPerSecond = 1.4f;
 constexpr float kLegSwing = 28;
 constexpr float kArmSwing = 20;
@@ -58,10 +60,12 @@ BodyPose Goal(Stance stance, float swing) {
             p.armR = {kArmSwing * swing, 0, 4};
             break;
         case Stance::Peeking:
-            // Half hidden by the door, one hand on its edge.
-            p.spine = {6, 0, 18};
-            p.head = {0, 0, 12};
-            p.armR = {-70, 0, 25};
+            // Waiting close behind the shut door, listening, leant back off it so that nothing
+            // of him comes through it before it opens.
+            p.hipsBack = 0.1f;
+            p.spine = {-6, 0, 4};
+            p.head = {-4, 0, 12};
+            p.armR = {-12, 0, 8};
             break;
         case Stance::LeaningIn:
             p.spine = {20, 0, 8};
@@ -138,25 +142,31 @@ GameObject& BuildIntruderFigure(engine::Scene& scene, const char* name) {
     GameObject& root = scene.CreateObject(name);
     const FigureParts parts = BuildFigure(root, kSize, Paint("Hoodie", {0.12f, 0.13f, 0.16f, 1}),
                                           Paint("Gloves", {0.08f, 0.08f, 0.08f, 1}));
-    AddShape(*parts.head, "Hood", engine::Mesh::Sphere(0.28f, 16, 12), {0, 0.024f, -0.024f},
+    AddShape(*parts.head, "Hood", engine::Mesh::Sphere(kHoodRadius, 16, 12), {0, 0.02f, -0.02f},
              Paint("Hood", {0.1f, 0.11f, 0.14f, 1}));
-    AddShape(*parts.head, "Face", engine::Mesh::Sphere(0.2f, 12, 8), {0, -0.024f, 0.095f},
+    AddShape(*parts.head, "Face", engine::Mesh::Sphere(0.16f, 12, 8), {0, -0.02f, 0.075f},
              Paint("Shadow", {0.02f, 0.02f, 0.03f, 1}));
     AddPart(*parts.head, "CameraLatch", {0, 0, 0.3f});
     root.AddComponent<engine::Animator>();
     return root;
 }
 
+// The arm hangs from its shoulder, its fingers at the arm's own origin: the hand comes to rest
+// just over the spot the arm is sent to, closing on what is there.
 GameObject& BuildArm(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("EntityArm");
     const auto sleeve = Paint("Hoodie", {0.12f, 0.13f, 0.16f, 1});
-    AddShape(root, "Upper", engine::Mesh::Capsule(0.08f, 0.5f, 10, 3), {0, -0.25f, 0}, sleeve);
-    GameObject& forearm = AddPart(root, "forearm", {0, -0.5f, 0});
+    GameObject& shoulder = AddPart(root, "shoulder", {0, 0, 0});
+    AddShape(shoulder, "Upper", engine::Mesh::Capsule(0.08f, 0.5f, 10, 3), {0, -0.25f, 0}, sleeve);
+    GameObject& forearm = AddPart(shoulder, "forearm", {0, -0.5f, 0});
     forearm.transform().SetLocalEulerAngles({-30, 0, 0});
     AddShape(forearm, "Lower", engine::Mesh::Capsule(0.07f, 0.45f, 10, 3), {0, -0.22f, 0}, sleeve);
     GameObject& hand = AddPart(forearm, "hand.L", {0, -0.45f, 0});
     AddShape(hand, "Glove", engine::Mesh::Sphere(0.07f, 8, 6), {0, -0.04f, 0},
              Paint("Gloves", {0.08f, 0.08f, 0.08f, 1}));
+    shoulder.transform().localPosition =
+        Vector3{0, kHandOverGrip, 0} -
+        root.transform().InverseTransformPoint(hand.transform().position());
     root.AddComponent<engine::Animator>().SetAnimationSet(MakeArmAnimation());
     return root;
 }

@@ -183,7 +183,7 @@ void BuildWorldCanvas(engine::Scene& scene, MainControl& hub) {
 GiftScript& BuildFirstGift(engine::Scene& scene) {
     GameObject& gift = BuildPresentTemplate(scene);
     gift.name = "FirstGift";
-    gift.transform().SetPosition(house::kFirstGiftSpot);
+    gift.transform().SetPosition(house::kFirstGiftSpot + engine::Vector3{0, kGiftTableTop, 0});
     gift.transform().SetEulerAngles({0, 0, 0});
     GameObject& tag = AddPart(gift, "GiftTag", {0.18f, 0.42f, 0.18f});
     AddShape(tag, "Card", engine::Mesh::Box({0.06f, 0.01f, 0.09f}), {0, 0, 0},
@@ -220,6 +220,8 @@ CutsceneCharacter& BuildIntruder(engine::Scene& scene) {
     guy.transform().SetPosition(house::kInsideTheCloset);
     guy.GetComponent<engine::Animator>()->SetAnimationSet(MakeIntruderAnimation());
     auto& agent = guy.AddComponent<engine::NavAgent>();
+    // A menacing stride, not a run, when he comes at her.
+    agent.speed = 2;
     // Planned at Rudire's size, so that the one mesh serves both.
     agent.radius = 0.4f;
     agent.height = 2.45f;
@@ -230,11 +232,11 @@ CutsceneCharacter& BuildIntruder(engine::Scene& scene) {
     return character;
 }
 
-// The arm that unties the first gift, waiting hidden above it.
+// The arm that unties the first gift, waiting hidden above it under the ceiling.
 engine::Animator& BuildEntityArm(engine::Scene& scene, GameObject& director) {
     GameObject& arm = BuildArm(scene);
     arm.transform().SetParent(&director.transform());
-    arm.transform().SetPosition(house::kFirstGiftSpot + engine::Vector3{0.6f, 2.1f, 0.5f});
+    arm.transform().SetPosition(house::kArmReach + engine::Vector3{0.6f, 1.6f, 0.5f});
     arm.SetActive(false);
     return *arm.GetComponent<engine::Animator>();
 }
@@ -253,7 +255,7 @@ void BuildDirector(engine::Scene& scene, const House& house) {
 
 // Her own bedroom's mirror, which goes dark at lights out.
 void BuildRudiresMirror(MainControl& hub, const House& house) {
-    engine::Camera& mirror = Mirror(*house.root, {-0.98f, 1.55f, -40}, 90);
+    engine::Camera& mirror = Mirror(*house.root, {-0.98f, 2.3f, -40}, 90);
     mirror.SetEnabled(true);
     hub.RudireMirrorRCamera = mirror;
 }

@@ -48,6 +48,23 @@ public:
                 Put(x, y, c);
     }
 
+    // A five-pointed star filling the picture, its first point up, its edges smoothed; the
+    // rest of the picture stays clear.
+    void Star(Color c) {
+        constexpr int kSamples = 4;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                int inside = 0;
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx)
+                        inside += InStar((x + (sx + 0.5f) / kSamples) / kSize,
+                                         (y + (sy + 0.5f) / kSamples) / kSize);
+                const float cover = static_cast<float>(inside) / (kSamples * kSamples);
+                if (cover > 0) Put(x, y, {c.r, c.g, c.b, c.a * cover});
+            }
+        }
+    }
+
     engine::SpritePtr Done(std::string name) {
         auto sprite = std::make_shared<engine::Sprite>();
         sprite->name = std::move(name);
@@ -56,6 +73,27 @@ public:
     }
 
 private:
+    // Whether a point of 0..1 picture space lies inside the star: its distance from the centre
+    // within the outline, which runs straight from each point to the notch between two.
+    static bool InStar(float px, float py) {
+        constexpr float kOuter = 0.5f, kInner = 0.2f, kTurn = 2 * 3.14159265f / 5;
+        // The star's centre sits a little low, so that it fills the picture's height.
+        const float dx = px - 0.5f, dy = py - 0.55f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        // Angle from straight up, folded into one half of one point.
+        const float angle = std::fmod(std::atan2(dx, -dy) + 2 * kTurn * 5, kTurn);
+        const float a = std::abs(angle - kTurn / 2) / (kTurn / 2);
+        // Along the edge from the point (a = 1 at a point, 0 at a notch)...
+        const engine::Vector2 tip{0, kOuter},
+            notch{std::sin(kTurn / 2) * kInner, std::cos(kTurn / 2) * kInner};
+        const engine::Vector2 dir{std::sin((1 - a) * kTurn / 2), std::cos((1 - a) * kTurn / 2)};
+        // ...the outline's distance along the direction: where the ray meets the edge.
+        const engine::Vector2 edge = notch - tip;
+        const float cross = dir.x * edge.y - dir.y * edge.x;
+        const float reach = (tip.x * edge.y - tip.y * edge.x) / cross;
+        return r <= reach;
+    }
+
     void Put(int x, int y, Color c) {
         unsigned char* px = &texture_->pixels[static_cast<size_t>(y * kSize + x) * 4];
         const auto byte = [](float v) {
@@ -86,6 +124,12 @@ engine::SpritePtr MakeRudirePortrait() {
     }
     p.Ellipse(0.5f, 0.63f, 0.07f, 0.018f, {0.65f, 0.4f, 0.38f, 1});  // a stern mouth
     return p.Done("RudirePortrait");
+}
+
+engine::SpritePtr MakeCompleteStar() {
+    Painting p("CompleteStar");
+    p.Star({1, 0.85f, 0.2f, 1});
+    return p.Done("CompleteStar");
 }
 
 engine::SpritePtr MakeGuyPortrait(bool dark) {

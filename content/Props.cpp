@@ -51,7 +51,7 @@ engine::Camera& Mirror(engine::GameObject& parent, engine::Vector3 position, flo
     camera.SetEnabled(false);
     engine::MaterialPtr view = Paint("Mirror", engine::Color::White());
     view->mainTexture = camera.targetTexture;
-    Piece(mirror, "MirrorSurface", {0, 0, 0.005f}, {0.6f, 0.8f, 0.01f}, std::move(view));
+    Piece(mirror, "MirrorSurface", {0, 0, 0.005f}, {0.8f, 1.1f, 0.01f}, std::move(view));
     return camera;
 }
 

@@ -43,14 +43,25 @@ constexpr float kCrouchedHead = 1.558f;
 constexpr FigureSize kSize{kStandingHead, 0.05f, 1.094f, 0.85f, 0.3f,
                            0.68f,         0.14f, 1.15f,  0.27f, 0.08f};
 constexpr float kSeatHeight = 0.78f;
+constexpr float kKneelingHead = 2.05f;
+// Her own pace when a scene walks her: an old woman's, slower than the player's walk; she stops
+// short of where she is sent rather than walk into whoever waits there.
+constexpr float kWalkingPace = 1.5f;
+constexpr float kStopShort = 0.5f;
 constexpr float kLyingHips = 0.3f;
 
 constexpr float kStepsPerSecond = 1.6f;
 constexpr float kLegSwing = 24;
 constexpr float kArmSwing = 16;
 constexpr float kCrouchLean = 14;
+// Crouched she sits back on her heels, her head a little behind her feet, so that her face stays
+// behind the crouched camera point however far she leans.
+constexpr float kCrouchHeadBack = 0.05f;
 
-enum class Mode { Standing, Asleep, Fallen, Bracing };
+enum class Mode { Standing, Asleep, Fallen, Kneeling, Bracing };
+
+// The face's eyelid blend shape, 0 open to 100 shut.
+constexpr int kEyelidsShape = 0;
 
 // How quickly each mode's pose is reached; asleep she is simply placed in the chair.
 float EaseRate(Mode mode) {
@@ -59,6 +70,8 @@ float EaseRate(Mode mode) {
             return INFINITY;
         case Mode::Fallen:
             return 7;
+        case Mode::Kneeling:
+            return 4;
         case Mode::Bracing:
             return 6;
         case Mode::Standing:
@@ -72,6 +85,7 @@ BodyPose StandingPose(float crouch, float swing) {
     const float lean = kCrouchLean * crouch;
     p.spine = {lean, 0, 0};
     p.hips = HipsFor(kSize, kStandingHead + (kCrouchedHead - kStandingHead) * crouch, lean);
+    p.hipsBack = kSize.headOnSpine * std::sin(glm::radians(lean)) + kCrouchHeadBack * crouch;
     const float legs = -70 * crouch;
     p.legL = {legs + kLegSwing * swing, 0, 0};
     p.legR = {legs - kLegSwing * swing, 0, 0};
@@ -104,6 +118,16 @@ BodyPose FallenPose() {
     return p;
 }
 
+// Up on her knees after the fall, where she stays to grumble until she walks.
+BodyPose KneelingPose() {
+    BodyPose p;
+    p.hips = HipsFor(kSize, kKneelingHead, 0);
+    p.legL = p.legR = {std::acos(p.hips / kSize.legLength) * 180 / glm::pi<float>(), 0, 0};
+    p.armL = {-10, 0, -6};
+    p.armR = {-10, 0, 6};
+    return p;
+}
+
 // Leaning back with her arms up before her face.
 BodyPose BracingPose() {
     BodyPose p;
@@ -131,6 +155,8 @@ public:
         const BodyPose target = Target(pose, mode, swing, dt);
         EasePose(pose, target, k, mode != Mode::Standing);
         if (mode == Mode::Standing) PoseRightArm(pose, swing, k);
+        // Asleep her lids are shut; awake, her eyes' own blinking moves them.
+        if (mode == Mode::Asleep) pose.SetBlendShapeWeight("Face", kEyelidsShape, 100);
     }
 
 private:
@@ -142,7 +168,8 @@ private:
         if (pose.ConsumeTrigger("Auto Wakeup")) mode = Mode::Standing;
         if (pose.ConsumeTrigger("Ready")) mode = Mode::Bracing;
         if (mode == Mode::Asleep && ac.GetBool("Chair Fall")) mode = Mode::Fallen;
-        if (mode == Mode::Fallen && !ac.GetBool("Chair Fall")) mode = Mode::Standing;
+        if (mode == Mode::Fallen && !ac.GetBool("Chair Fall")) mode = Mode::Kneeling;
+        if (mode == Mode::Kneeling && ac.GetInteger("Moving") != 0) mode = Mode::Standing;
         stored = static_cast<float>(mode);
         return mode;
     }
@@ -166,6 +193,8 @@ private:
                 return AsleepPose();
             case Mode::Fallen:
                 return FallenPose();
+            case Mode::Kneeling:
+                return KneelingPose();
             case Mode::Bracing:
                 return BracingPose();
             case Mode::Standing:
@@ -185,19 +214,21 @@ private:
     }
 };
 
-// Holds the candle forward at chest height, low in the right of her view.
+// Holds the candle forward at chest height, low in the right of her view when she looks ahead.
 void HoldCandle(AnimatorPose& pose, float swing) {
     Transform* arm = pose.Find("arm.R");
     if (!arm) return;
-    arm->localRotation = engine::Euler({-62 + 2 * swing, -18, 0});
+    arm->localRotation = engine::Euler({-84 + 2 * swing, -18, 0});
     // The candle stands upright in her fist, flame up, whatever the arm does.
     if (Transform* candle = pose.Find("HeldCandle"))
         candle->localRotation = glm::inverse(arm->localRotation);
 }
 
-constexpr float kFaceRadius = 0.2f;
-constexpr float kSocketDepth = 0.035f;
-constexpr float kSocketRadius = 0.045f;
+// Her head is a figure's at her height: its crown and chin lie as far from her eyes as a
+// person's, scaled up, which the close shots of her face leave room for.
+constexpr float kFaceRadius = 0.15f;
+constexpr float kSocketDepth = 0.026f;
+constexpr float kSocketRadius = 0.034f;
 
 // Where her eyes look out of the face, on its surface.
 std::array<Vector3, 2> EyePoints() {
@@ -226,8 +257,8 @@ engine::MeshPtr FaceMesh() {
                                                          : Vector3{0, 0, 0}};
     });
     mesh->AddBlendShape("Sleeping", [](const engine::MeshVertex& v) {
-        const bool jaw = v.position.z > 0.05f && v.position.y < -0.05f;
-        return engine::BlendShapeDelta{jaw ? Vector3{0, -0.03f, 0} : Vector3{0, 0, 0}};
+        const bool jaw = v.position.z > 0.04f && v.position.y < -0.04f;
+        return engine::BlendShapeDelta{jaw ? Vector3{0, -0.022f, 0} : Vector3{0, 0, 0}};
     });
     mesh->RecalculateBounds();
     return mesh;
@@ -237,14 +268,14 @@ engine::MeshPtr FaceMesh() {
 void AddEyes(GameObject& face) {
     const auto iris = Paint("Eyes", {0.12f, 0.1f, 0.09f, 1});
     for (const Vector3& eye : EyePoints())
-        AddShape(face, "Eye", engine::Mesh::Sphere(0.028f, 10, 8), eye * 0.84f, iris);
+        AddShape(face, "Eye", engine::Mesh::Sphere(0.021f, 10, 8), eye * 0.84f, iris);
 }
 
 // Blend shape 0 lets the bonnet slip back as her head drops.
 engine::MeshPtr BonnetMesh() {
-    engine::MeshPtr mesh = engine::Mesh::Cylinder(0.23f, 0.16f, 16);
+    engine::MeshPtr mesh = engine::Mesh::Cylinder(0.175f, 0.1f, 16);
     mesh->AddBlendShape("Sleeping", [](const engine::MeshVertex& v) {
-        return engine::BlendShapeDelta{{0, -0.02f, v.position.z < 0 ? -0.05f : -0.02f}};
+        return engine::BlendShapeDelta{{0, -0.015f, v.position.z < 0 ? -0.04f : -0.015f}};
     });
     return mesh;
 }
@@ -262,7 +293,7 @@ void BuildHead(GameObject& head) {
     GameObject& face = AddPart(head, "Face", {0, 0, 0});
     Skinned(face, FaceMesh(), Paint("Skin", {0.93f, 0.8f, 0.7f, 1}));
     AddEyes(face);
-    GameObject& bonnetObject = AddPart(head, "Bonnet", {0, 0.14f, -0.06f});
+    GameObject& bonnetObject = AddPart(head, "Bonnet", {0, 0.095f, -0.045f});
     auto& bonnet = Skinned(bonnetObject, BonnetMesh(), Paint("Bonnet", {0.95f, 0.93f, 0.88f, 1}));
     face.AddComponent<BlinkScript>().Bonnet = bonnet;
 }
@@ -338,6 +369,8 @@ GameObject& BuildRudire(engine::Scene& scene, Vector3 feet) {
     body.center = {0, 1.225f, 0};
     body.skinWidth = 0.02f;
     auto& agent = root.AddComponent<engine::NavAgent>();
+    agent.speed = kWalkingPace;
+    agent.stoppingDistance = kStopShort;
     agent.radius = 0.4f;
     agent.height = 2.45f;
     auto& animator = root.AddComponent<engine::Animator>();

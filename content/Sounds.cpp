@@ -1,9 +1,9 @@
 #include "content/Sounds.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <initializer_list>
 #include <memory>
 #include <numbers>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Random.hpp"
+#include "engine/core/SideBySide.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 
 namespace rudire::content {
@@ -23,6 +24,8 @@ using Buffer = std::vector<float>;
 using Curve = std::function<float(float)>;
 
 constexpr float kRate = static_cast<float>(kSoundRate);
+// Start-up makes the sounds on this many threads at most; the machine is seldom ours alone.
+constexpr unsigned kSynthThreads = 4;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 size_t Samples(float seconds) {
@@ -263,7 +266,8 @@ Buffer NightRoom() {
             Shape(NoiseBed(Pass::Band, 450, 1.2f, 42), Wobble(0.5f, 0.8f, 1 / kLoopSeconds)), 0.6f);
     b = Mix(std::move(b), Repeat(Knock(2600, 0.005f, 43), {{0.5f, 0.3f}, {2.5f, 0.3f}}));
     b = Mix(std::move(b), Repeat(Knock(2000, 0.005f, 44), {{1.5f, 0.3f}, {3.5f, 0.3f}}));
-    return Normalize(std::move(b), 0.5f);
+    // A bed under everything else: the quietest footstep stands well out of it.
+    return Normalize(std::move(b), 0.056f);
 }
 
 // A low drone beating once a loop over a rumble and a slow draught.
@@ -275,7 +279,7 @@ Buffer DarkDrone() {
     b = Mix(Normalize(std::move(b), 1), NoiseBed(Pass::Low, 90, 0.8f, 51), 0.6f);
     b = Mix(std::move(b),
             Shape(NoiseBed(Pass::Band, 300, 2, 52), Wobble(0.5f, 0.9f, 1 / kLoopSeconds)), 0.3f);
-    return Normalize(std::move(b), 0.55f);
+    return Normalize(std::move(b), 0.1f);
 }
 
 struct Recipe {
@@ -311,8 +315,9 @@ const Recipe kRecipes[] = {
     {"IntroNoises2", &TrackPlayerScript::IntroNoises2,
      [] {
          const Buffer knocks =
-             Repeat(Knock(600, 0.01f, 9), {{0.1f, 1}, {0.35f, 0.6f}, {0.6f, 0.8f}});
-         return OneShot(Mix(Rustle(0.8f, 10), knocks, 1.2f), 0.8f);
+             Repeat(Knock(600, 0.05f, 9), {{0.1f, 1}, {0.35f, 0.6f}, {0.6f, 0.8f}});
+         // Full knocks: the intro also plays it at a tenth, from far off.
+         return OneShot(Mix(Rustle(0.8f, 10), knocks, 1.2f), 1);
      }},
     {"IntroNoises3", &TrackPlayerScript::IntroNoises3,
      [] {
@@ -321,7 +326,10 @@ const Recipe kRecipes[] = {
          return OneShot(Filter(b, Pass::Low, 1200, 0.7f), 0.95f);
      }},
     {"RudireStep", &TrackPlayerScript::RudireStep,
-     [] { return OneShot(Mix(Thud(95, 0.035f, 12), Knock(1800, 0.004f, 13), 0.2f), 0.7f); }},
+     [] {
+         // The heel's click carries the step on small speakers, which lose the thud.
+         return OneShot(Mix(Thud(95, 0.035f, 12), Knock(1800, 0.006f, 13), 0.45f), 1);
+     }},
     {"Menuing", &TrackPlayerScript::Menuing,
      [] { return OneShot(Chime(880, 0.03f, kBeep), 0.6f); }},
     {"Menuing2", &TrackPlayerScript::Menuing2,
@@ -365,19 +373,19 @@ const Recipe kRecipes[] = {
 
 }  // namespace
 
-// The recipes share nothing, so they are made side by side; the samples are the same whatever
-// the threads' order.
+// The recipes share nothing, so a few threads make them side by side; the samples are the same
+// whatever order they finish in.
 SoundBank MakeSounds() {
-    std::vector<std::future<Buffer>> made;
-    for (const Recipe& recipe : kRecipes)
-        made.push_back(std::async(std::launch::async, recipe.make));
+    constexpr size_t kCount = std::size(kRecipes);
+    std::array<Buffer, kCount> made;
+    engine::SideBySide(kCount, kSynthThreads, [&made](size_t i) { made[i] = kRecipes[i].make(); });
     SoundBank bank;
-    for (size_t i = 0; i < made.size(); ++i) {
+    for (size_t i = 0; i < kCount; ++i) {
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = kRecipes[i].name;
         clip->sampleRate = kSoundRate;
         clip->channels = 1;
-        clip->samples = made[i].get();
+        clip->samples = std::move(made[i]);
         bank.emplace(kRecipes[i].name, std::move(clip));
     }
     return bank;

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "content/CanvasParts.hpp"
+#include "content/Portraits.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/TouchButton.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/scenes/SceneControl.hpp"
@@ -33,8 +35,12 @@ enum MenuAction {
 };
 
 constexpr Color kSliderTrack{0.35f, 0.35f, 0.35f, 0.9f};
-constexpr Color kStar{1, 0.85f, 0.2f, 1};
-// Stands in for the picture beside the title until it has a sprite.
+// Under a screen's text, so that it reads over the bright hallway.
+constexpr Color kPanel{0.06f, 0.05f, 0.05f, 0.8f};
+// A quality button that is not the current level, lighter than the panel under it.
+constexpr Color kOptionColor{0.3f, 0.3f, 0.32f, 0.95f};
+// Rudire's portrait beside the title's menu, clear of every screen that shows with it.
+constexpr Rect kPortrait{1020, 470, 200, 200};
 
 engine::Button& MenuButton(GameObject& parent, std::string name, Rect rect, std::string label,
                            int action) {
@@ -74,7 +80,7 @@ void AddSettingSlider(GameObject& settings, const SettingRow& row, float y) {
 
 // One button per quality level; the box writes their labels at its start.
 void AddQualityButtons(GameObject& settings, DialogControl& dc) {
-    dc.DefaultOptionColor = kButtonColor;
+    dc.DefaultOptionColor = kOptionColor;
     const auto levels = static_cast<int>(engine::QualitySettings::names().size());
     const float width = 180, gap = 20;
     const float left = 640 - (levels * width + (levels - 1) * gap) / 2;
@@ -90,6 +96,7 @@ void AddQualityButtons(GameObject& settings, DialogControl& dc) {
 void BuildSettingsScreen(GameObject& canvas, DialogControl& dc) {
     GameObject& settings = AddScreen(canvas, "SettingsOBJ", false);
     dc.SettingsOBJ = &settings;
+    AddImage(settings, "SettingsPanel", {320, 100, 640, 440}, kPanel).raycastTarget = false;
     AddText(settings, "SettingsTitle", {440, 120, 400, 48}, "Settings", 36).alignment =
         engine::TextAnchor::UpperCenter;
     float y = 200;
@@ -107,7 +114,8 @@ void BuildSettingsScreen(GameObject& canvas, DialogControl& dc) {
 void BuildPauseMenu(GameObject& canvas, DialogControl& dc) {
     GameObject& pause = AddScreen(canvas, "PausedOptionsMain", false);
     dc.PausedOptionsMain = &pause;
-    AddText(pause, "PausedTitle", {440, 160, 400, 48}, "Paused", 36).alignment =
+    // Above the controls and settings screens, which open under it.
+    AddText(pause, "PausedTitle", {440, 40, 400, 48}, "Paused", 36).alignment =
         engine::TextAnchor::UpperCenter;
     dc.PausedControlsButton = &MenuButton(pause, "PausedControlsButton", {540, 300, 200, 44},
                                           "Controls", kControlsFromPause)
@@ -132,7 +140,7 @@ void BuildTitle(GameObject& canvas, DialogControl& dc) {
     dc.TitleOBJ->SetActive(false);
     dc.Vornel = &AddScreen(canvas, "Vornel", false);
     // Rudire herself beside the menu.
-    AddImage(*dc.Vornel, "VornelImage", {900, 380, 240, 240}, engine::Color::White()).sprite =
+    AddImage(*dc.Vornel, "VornelImage", kPortrait, engine::Color::White()).sprite =
         dc.RudirePortrait;
     GameObject& menu = AddScreen(canvas, "MainMenuOptions", false);
     dc.MainMenuOptions = &menu;
@@ -140,13 +148,16 @@ void BuildTitle(GameObject& canvas, DialogControl& dc) {
     MenuButton(menu, "ControlsButton", {540, 420, 200, 44}, "Controls", kControlsFromTitle);
     MenuButton(menu, "SettingsButton", {540, 480, 200, 44}, "Settings", kSettingsFromTitle);
     MenuButton(menu, "ExitButton", {540, 540, 200, 44}, "Exit", kExit);
-    dc.CompleteStar = &AddImage(canvas, "CompleteStar", {760, 360, 44, 44}, kStar).gameObject();
+    engine::Image& star = AddImage(canvas, "CompleteStar", {756, 358, 48, 48}, Color::White());
+    star.sprite = MakeCompleteStar();
+    dc.CompleteStar = &star.gameObject();
     dc.CompleteStar->SetActive(false);
 }
 
 void BuildControlsScreen(GameObject& canvas, DialogControl& dc) {
     dc.ControlsOBJ = &AddScreen(canvas, "ControlsOBJ", false);
-    AddText(*dc.ControlsOBJ, "ControlsText", {240, 140, 800, 440},
+    AddImage(*dc.ControlsOBJ, "ControlsPanel", {210, 120, 860, 330}, kPanel).raycastTarget = false;
+    AddText(*dc.ControlsOBJ, "ControlsText", {240, 140, 800, 290},
             "Keyboard and mouse: move with WASD or the arrows, look with the mouse, run with "
             "Left Shift, crouch with Left Control, open with the left button, pause with Escape, "
             "skip the intro with X.\n\n"
@@ -156,10 +167,14 @@ void BuildControlsScreen(GameObject& canvas, DialogControl& dc) {
             "crouch, open, pause and skip.");
 }
 
-void BuildDirector(engine::Scene& scene, GameObject& canvas) {
+void BuildDirector(engine::Scene& scene, GameObject& canvas, DialogControl& dc) {
     auto& director = scene.CreateObject("SceneControl").AddComponent<SceneControl>();
-    // What the intro shows while it can be skipped.
-    director.skipp = &Child(canvas, "skipp");
+    // The touch screen's skip, there while the prompt to skip shows, gone once it is taken.
+    GameObject& skip = Child(canvas, "skipp");
+    auto& button = skip.AddComponent<engine::TouchButton>();
+    button.role = engine::TouchRole::Skip;
+    button.shownWith = dc.xToSkipTxt;
+    director.skipp = &skip;
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
 }
 
@@ -173,7 +188,7 @@ void BuildTitleMenus(GameObject& canvas, DialogControl& dc) {
         &MenuButton(canvas, "BackButton", {540, 620, 200, 44}, "Back", kBack).gameObject();
     dc.BackButton->SetActive(false);
     BuildPauseMenu(canvas, dc);
-    BuildDirector(canvas.scene(), canvas);
+    BuildDirector(canvas.scene(), canvas, dc);
 }
 
 }  // namespace rudire::content

@@ -187,27 +187,29 @@ uint64_t OrderOf(const Object& o) {
     return o.sceneOrder();
 }
 
-// Lists kept in creation order find what goes by bisection; what follows the first gone moves
-// down once.
-// Returns how many were found.
+// Lists kept in creation order find what goes by bisection, each search starting past the last
+// found, so it never meets an emptied entry; what follows the first gone moves down once.
+// Owned entries are freed in creation order, as they stood. Returns how many were found.
 template <class T, class Gone>
 size_t RemoveInOrder(std::vector<T>& list, const std::vector<Gone*>& gone) {
-    auto first = list.end();
-    std::vector<typename std::vector<T>::iterator> found;
+    const auto end = list.end();
+    auto first = end;
+    auto from = list.begin();
+    size_t found = 0;
     for (const Gone* g : gone) {
         const auto it = std::lower_bound(
-            list.begin(), list.end(), OrderOf(*g),
+            from, end, OrderOf(*g),
             [](const T& entry, uint64_t order) { return OrderOf(*entry) < order; });
-        if (it == list.end() || &**it != g) continue;
-        found.push_back(it);
-        first = std::min(first, it);
-    }
-    if (found.empty()) return 0;
-    // Owned entries go in creation order, as they stood.
-    for (const auto& it : found)
+        if (it == end) break;
+        from = it;
+        if (&**it != g) continue;
+        if (first == end) first = it;
         *it = nullptr;
-    list.erase(std::remove(first, list.end(), nullptr), list.end());
-    return found.size();
+        ++found;
+        ++from;
+    }
+    if (found) list.erase(std::remove(first, end, nullptr), end);
+    return found;
 }
 
 }  // namespace
@@ -218,8 +220,9 @@ void Scene::Forget(const std::vector<Component*>& gone) {
     assert(found == gone.size());
     for (auto& list : hooked_)
         RemoveInOrder(list, gone);
-    std::erase_if(pendingStart_, [&gone](const Component* c) {
-        return std::find(gone.begin(), gone.end(), c) != gone.end();
+    // Everything that goes is marked, and goes within this removal.
+    std::erase_if(pendingStart_, [](const Component* c) {
+        return c->IsDestroyPending() || c->gameObject().IsDestroyPending();
     });
 }
 

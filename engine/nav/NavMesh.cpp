@@ -3,12 +3,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <string>
-#include <thread>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/SideBySide.hpp"
 #include "engine/nav/NavTileBuilder.hpp"
 #include "engine/nav/NavTileCache.hpp"
 
@@ -113,22 +112,10 @@ void NavMesh::RebuildTiles(const std::vector<TileJob>& jobs) const {
             missing.push_back(i);
         }
     }
-    std::atomic<size_t> next = 0;
-    auto buildMissing = [&] {
-        for (size_t m = next++; m < missing.size(); m = next++) {
-            const TileJob& job = jobs[missing[m]];
-            tiles[missing[m]] =
-                builder_->Build(job.index % tilesX, job.index / tilesX, *job.obstacles);
-        }
-    };
-    const unsigned helpers = std::min<unsigned>(
-        {kMaxBuilders, std::thread::hardware_concurrency(), static_cast<unsigned>(missing.size())});
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned t = 1; t < helpers; ++t)
-            threads.emplace_back(buildMissing);
-        buildMissing();
-    }
+    SideBySide(missing.size(), kMaxBuilders, [&](size_t m) {
+        const TileJob& job = jobs[missing[m]];
+        tiles[missing[m]] = builder_->Build(job.index % tilesX, job.index / tilesX, *job.obstacles);
+    });
     for (size_t m : missing)
         cache.Store(keys[m], tiles[m]);
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -161,6 +148,24 @@ void NavMesh::Carve() const {
         pending_[i] = nullptr;
     }
     RebuildTiles(jobs);
+}
+
+// The tiles taken are those whose build can see the box, a few more than hold its polygons.
+void NavMesh::CarveAround(const Vector3& center, const Vector3& halfExtents) const {
+    if (!anyPending_) return;
+    const NavTileRange r = builder_->TilesTouching({center, halfExtents});
+    std::vector<TileJob> jobs;
+    for (int z = r.minZ; z <= r.maxZ; ++z) {
+        for (int x = r.minX; x <= r.maxX; ++x) {
+            Obstacles& pending = pending_[static_cast<size_t>(z * builder_->tilesX() + x)];
+            if (pending) jobs.push_back({z * builder_->tilesX() + x, std::move(pending)});
+            pending = nullptr;
+        }
+    }
+    if (jobs.empty()) return;
+    RebuildTiles(jobs);
+    anyPending_ = std::any_of(pending_.begin(), pending_.end(),
+                              [](const Obstacles& p) { return p != nullptr; });
 }
 
 namespace {
@@ -230,10 +235,12 @@ int NavMesh::tileCount() const {
     return count;
 }
 
+// Looks only in the tiles under the box, so only those need be carved: an agent standing while
+// a door swings across the house rebuilds nothing.
 std::optional<NavLocation> NavMesh::FindNearest(const Vector3& point,
                                                 const Vector3& halfExtents) const {
     if (empty()) return std::nullopt;
-    Carve();
+    CarveAround(point, halfExtents);
     NavLocation found;
     query_->findNearestPoly(glm::value_ptr(point), glm::value_ptr(halfExtents), &filter_,
                             &found.poly, glm::value_ptr(found.position));

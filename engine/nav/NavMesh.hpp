@@ -71,8 +71,10 @@ public:
     void SetObstacles(const std::vector<NavBox>& obstacles);
 
     bool empty() const { return !mesh_; }
-    // Rebuilds the tiles obstacles changed since; every query does it first.
+    // Rebuilds the tiles obstacles changed since; every query does it first, for the tiles it
+    // reads.
     void Carve() const;
+    void CarveAround(const Vector3& center, const Vector3& halfExtents) const;
     int polyCount() const;
     int tileCount() const;
     // Changes whenever tiles are rebuilt; polygon references from before are then stale.

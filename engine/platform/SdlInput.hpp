@@ -35,6 +35,7 @@ public:
     void Poll(InputSystem& input) override;
 
     const TouchControls& touchControls() const { return touch_; }
+    TouchControls& touchControls() { return touch_; }
 
 private:
     // Whatever holds a key down: a keyboard key, a mouse button, a pad's button, a finger. A key

@@ -7,21 +7,23 @@ namespace engine {
 namespace {
 
 // A button's place: its centre's distance from the right edge and its height on the screen,
-// and its size (diameter or side), all in screen heights.
+// and its size (diameter or side), all in screen heights; and whether it is always there or
+// only while offered.
 struct Place {
     TouchRole role;
     TouchShape::Kind kind;
     float fromRight;
     float y;
     float size;
+    bool always;
 };
 
 constexpr std::array<Place, 5> kButtons{{
-    {TouchRole::Interact, TouchShape::Kind::Circle, 0.17f, 0.78f, 0.20f},
-    {TouchRole::Run, TouchShape::Kind::Circle, 0.42f, 0.84f, 0.14f},
-    {TouchRole::Crouch, TouchShape::Kind::Circle, 0.17f, 0.53f, 0.14f},
-    {TouchRole::Pause, TouchShape::Kind::Box, 0.07f, 0.07f, 0.10f},
-    {TouchRole::Skip, TouchShape::Kind::Box, 0.19f, 0.07f, 0.10f},
+    {TouchRole::Interact, TouchShape::Kind::Circle, 0.17f, 0.78f, 0.20f, true},
+    {TouchRole::Run, TouchShape::Kind::Circle, 0.42f, 0.84f, 0.14f, true},
+    {TouchRole::Crouch, TouchShape::Kind::Circle, 0.17f, 0.53f, 0.14f, true},
+    {TouchRole::Pause, TouchShape::Kind::Box, 0.07f, 0.07f, 0.10f, true},
+    {TouchRole::Skip, TouchShape::Kind::Box, 0.19f, 0.07f, 0.10f, false},
 }};
 
 // A full stick deflection is this far from where the finger landed, in screen heights.
@@ -30,6 +32,10 @@ constexpr float kKnobRadius = 0.055f;
 // Where the stick waits for a finger: its centre's distance from the left edge, and its height.
 constexpr float kStickRestFromLeft = 0.26f;
 constexpr float kStickRestY = 0.74f;
+
+bool Present(const Place& button, const std::set<TouchRole>& offered) {
+    return button.always || offered.count(button.role) > 0;
+}
 
 Vector2 CentreOf(const Place& button, float aspect) {
     return {1 - button.fromRight / aspect, button.y};
@@ -106,13 +112,16 @@ std::vector<TouchShape> TouchControls::Shapes() const {
     std::vector<TouchShape> shapes;
     if (!shown_ || pointerMode_) return shapes;
     AddStick(shapes);
-    for (const Place& b : kButtons)
+    for (const Place& b : kButtons) {
+        if (!Present(b, offered_)) continue;
         shapes.push_back({b.kind, b.role, Square(CentreOf(b, aspect_), b.size), Holds(b.role)});
+    }
     return shapes;
 }
 
 TouchRole TouchControls::RoleAt(Vector2 at) const {
     for (const Place& b : kButtons) {
+        if (!Present(b, offered_)) continue;
         const Vector2 centre = CentreOf(b, aspect_);
         const Vector2 offset{(at.x - centre.x) * aspect_, at.y - centre.y};
         const bool hit = b.kind == TouchShape::Kind::Circle ? glm::length(offset) <= b.size / 2

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Input.hpp"
@@ -35,6 +37,9 @@ public:
     void SetAspect(float aspect);
     // While the cursor is free (the menus) a new finger is the pointer and nothing is drawn.
     void SetPointerMode(bool on) { pointerMode_ = on; }
+    // The skip is there only while the scene offers it (see TouchButton); a finger where an
+    // absent button would be looks around instead.
+    void SetOffered(std::set<TouchRole> roles) { offered_ = std::move(roles); }
 
     TouchRole FingerDown(int64_t finger, Vector2 at);
     void FingerMotion(int64_t finger, Vector2 at);
@@ -73,6 +78,7 @@ private:
     bool pointerMode_ = false;
     bool shown_ = false;
     std::map<int64_t, Finger> fingers_;
+    std::set<TouchRole> offered_;
     Vector2 look_{0, 0};
 };
 

@@ -33,12 +33,14 @@ void SetShown(std::initializer_list<engine::GameObject*> widgets, bool shown) {
         widget->SetActive(shown);
 }
 
-// Only in play or a cutscene, never over the title or a screen that is dark or darkening.
+// Only in play or a cutscene, never over the title or a screen that is dark or darkening. The
+// title's controls and settings screens hide the title object, and a pause over them would
+// close onto a title without its menu; the hub's own flag holds until Play leaves the title.
 bool CanOpenPause(const MainControl& hub) {
     const DialogControl& dc = *hub.DC;
     const bool playOrCutscene = hub.PlayerControl != hub.Cutscene;
     const bool screenClear = dc.FadeValue <= 0.1f && !dc.FadeOut;
-    return playOrCutscene && !hub.GamePaused && !dc.ShowTitle && screenClear &&
+    return playOrCutscene && !hub.GamePaused && !hub.ShowTitle && !dc.ShowTitle && screenClear &&
            !dc.TitleOBJ->activeSelf();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Widgets.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/core/SaveDataScript.hpp"
 #include "game/core/SavedData.hpp"
@@ -108,6 +109,76 @@ TEST_F(RunnerMainScene, DialogBoxHasEveryWidgetTheSceneSupplies) {
     for (const auto& screen : {dc.TitleOBJ, dc.MainMenuOptions, dc.Vornel, dc.ControlsOBJ,
                                dc.SettingsOBJ, dc.BackButton, dc.PausedOptionsMain}) {
         EXPECT_FALSE(screen->activeInHierarchy()) << screen->name;
+    }
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::vector<engine::Graphic*> Graphics(const engine::GameObject& screen) {
+    return screen.GetComponentsInChildren<engine::Graphic>(true);
+}
+
+// What stays up while a sub-screen shows must leave its lines, buttons and sliders
+// uncovered: Rudire's portrait from the title's menu to its controls and settings screens, and
+// the pause's title over the pause's.
+TEST_F(RunnerMainScene, WhatStaysUpCoversNothingOfTheScreensShownWithIt) {
+    engine_.LoadSceneNow(1);
+    const DialogControl& dc = *Hub().DC;
+    // As the menus leave them on a sub-screen.
+    dc.Vornel->SetActive(true);
+    dc.PausedOptionsMain->SetActive(true);
+    for (const auto& button : {dc.PausedControlsButton, dc.PausedSettingsButton,
+                               dc.PausedExitButton, dc.PausedExitConfirm})
+        button->SetActive(false);
+    const struct {
+        engine::GameObject* stays;
+        std::vector<engine::GameObject*> with;
+    } cases[] = {
+        {dc.Vornel.get(),
+         {dc.TitleOBJ.get(), dc.MainMenuOptions.get(), dc.CompleteStar.get(), dc.ControlsOBJ.get(),
+          dc.SettingsOBJ.get(), dc.BackButton.get()}},
+        {dc.PausedOptionsMain.get(),
+         {dc.ControlsOBJ.get(), dc.SettingsOBJ.get(), dc.BackButton.get()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stays->name);
+        const auto shown = c.stays->GetComponentsInChildren<engine::Graphic>();
+        ASSERT_FALSE(shown.empty());
+        for (const engine::Graphic* up : shown) {
+            for (const engine::GameObject* screen : c.with) {
+                for (const engine::Graphic* g : Graphics(*screen))
+                    EXPECT_FALSE(Overlap(g->rect, up->rect))
+                        << up->gameObject().name << " over " << g->gameObject().name;
+            }
+        }
+    }
+}
+
+// The sub-screens' texts would sit on the bright hallway: each reads on a dark panel drawn
+// under it.
+TEST_F(RunnerMainScene, TheControlsAndSettingsTextsSitOnAPanel) {
+    engine_.LoadSceneNow(1);
+    const DialogControl& dc = *Hub().DC;
+    for (const auto& screen : {dc.ControlsOBJ, dc.SettingsOBJ}) {
+        const std::vector<engine::Graphic*> graphics = Graphics(*screen);
+        ASSERT_FALSE(graphics.empty());
+        const engine::Graphic& panel = *graphics.front();
+        EXPECT_LT(panel.color.r + panel.color.g + panel.color.b, 0.5f) << screen->name;
+        EXPECT_GE(panel.color.a, 0.7f) << screen->name;
+        for (const engine::Graphic* g : graphics) {
+            if (dynamic_cast<const engine::Text*>(g)) {
+                EXPECT_TRUE(Inside(g->rect, panel.rect)) << g->gameObject().name;
+            }
+        }
     }
 }
 

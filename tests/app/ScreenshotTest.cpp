@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/app/JsonShape.hpp"
+#include "tests/support/FileText.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace rudire::app {
@@ -109,13 +108,6 @@ TEST(Screenshot, RefusesPixelsThatDoNotMatchTheSizeAndReportsUnwritableFiles) {
     EXPECT_FALSE(error.empty());
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The real binary under whatever display there is (CI: Xvfb with Mesa's software renderer),
 // shooting the night's start at a given time.
 class GlScreenshot : public testing::Test {
@@ -132,12 +124,12 @@ protected:
                                     " 2>" + err.string() + " </dev/null";
         const int status = std::system(command.c_str());
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const std::string errors = ReadText(err);
+        const std::string errors = test::FileText(err);
         if (code == 1 && errors.find("no window") != std::string::npos) return false;
         EXPECT_EQ(code, 0) << errors;
-        const std::string file = ReadText(shot);
+        const std::string file = test::FileText(shot);
         png_ = Decode(Bytes(file.begin(), file.end()));
-        for (const test::Json& line : test::ParseJsonLines(ReadText(trace)))
+        for (const test::Json& line : test::ParseJsonLines(test::FileText(trace)))
             if (line["type"].string == "state") state_ = line;
         return true;
     }

@@ -42,6 +42,7 @@ protected:
             for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
                 engine.Step(1.0f / 60);
             showTitle_ = MainControl::MCtrl->ShowTitle;
+            paused_ = MainControl::MCtrl->GamePaused;
         }
         std::vector<Json> ui;
         for (const Json& line : test::ParseJsonLines(out.str()))
@@ -57,6 +58,7 @@ protected:
 
     test::TestDataFolder data_;
     bool showTitle_ = true;
+    bool paused_ = false;
 };
 
 TEST_F(TraceUi, ListsTheMainMenuOnceItShows) {
@@ -97,6 +99,23 @@ TEST_F(TraceUi, ScriptedClickOnPlayLeavesTheTitle) {
     ASSERT_EQ(ui.size(), 2u);
     EXPECT_TRUE(ui[1]["widgets"].array.empty());
     EXPECT_FALSE(showTitle_);
+}
+
+// Escape on either of the title's screens leaves them as they are, and Back still returns
+// to the main menu.
+TEST_F(TraceUi, EscapeOnTheTitlesScreensOpensNoPause) {
+    for (const char* button : {"442", "502"}) {
+        SCOPED_TRACE(button);
+        const std::string script = std::string("9 pointer 640 ") + button +
+                                   "\n9 click\n10 tap Escape\n11 tap Escape\n"
+                                   "11.5 pointer 640 642\n11.5 click\n";
+        const auto ui = Play(script, 12);
+        ASSERT_EQ(ui.size(), 3u);
+        EXPECT_TRUE(Widget(ui[1], "BackButton"));
+        EXPECT_TRUE(Widget(ui[2], "PlayButton"));
+        EXPECT_FALSE(paused_);
+        EXPECT_TRUE(showTitle_);
+    }
 }
 
 }  // namespace

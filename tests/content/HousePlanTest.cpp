@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "content/House.hpp"
+#include "content/Intruder.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/nav/NavAgent.hpp"
 #include "engine/nav/NavMeshSystem.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/Renderer.hpp"
 #include "game/puzzle/RoomScript.hpp"
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/DoorScript.hpp"
+#include "tests/support/SightLines.hpp"
 #include "tests/support/Sim.hpp"
 
 namespace rudire {
@@ -197,7 +201,7 @@ constexpr Vector3 kTimeOverShot{0, 1.752217f, 2.788034f};
 constexpr Vector3 kTimeOverPush{0.4332187f, 1.730447f, 18.21035f};
 
 TEST_F(HousePlan, EveryCameraShotSeesItsSubject) {
-    const Vector3 gift = house::kFirstGiftSpot + Vector3{0, 0.3f, 0};
+    const Vector3 gift = house::kFirstGiftSpot + Vector3{0, content::kGiftTableTop + 0.2f, 0};
     const Vector3 closedFrontDoor{0, 1.5f, 20.75f};
     sim.Step();
     ExpectClearViews({
@@ -220,6 +224,32 @@ TEST_F(HousePlan, EveryCameraShotSeesItsSubject) {
         {"up the hallway", kTimeOverShot, closedFrontDoor},
         {"pushing in", kTimeOverPush, closedFrontDoor},
     });
+}
+
+// Built to its people's size: the intruder, the taller of the two, stands with head room under
+// every lintel, and every ceiling is well over his head.
+TEST_F(HousePlan, ItsPeopleStandUnderEveryLintelAndCeiling) {
+    Sim figures;
+    engine::GameObject* guy = nullptr;
+    figures.Build([&](engine::Scene& s) {
+        guy = &content::BuildIntruderFigure(s, "Guy");
+        guy->GetComponent<engine::Animator>()->SetAnimationSet(content::MakeIntruderAnimation());
+    });
+    figures.RunSeconds(1);
+    const float top = test::DrawnBox(*guy).second.y;
+    EXPECT_GT(top, 2.9f) << "not standing";
+    int lintels = 0, ceilings = 0;
+    for (const engine::Renderer* r : built.root->GetComponentsInChildren<engine::Renderer>()) {
+        const std::string& name = r->gameObject().name;
+        const bool lintel = name.find("Lintel") != std::string::npos || name.rfind("Over", 0) == 0;
+        const bool ceiling = name.find("Ceiling") != std::string::npos;
+        if (!lintel && !ceiling) continue;
+        const float underside = test::DrawnBox(r->gameObject()).first.y;
+        EXPECT_GT(underside, top + (ceiling ? 0.8f : 0.25f)) << name;
+        ++(ceiling ? ceilings : lintels);
+    }
+    EXPECT_GE(lintels, 2 * house::kGuestRooms);
+    EXPECT_GE(ceilings, house::kGuestRooms);
 }
 
 // At midnight the front door turns to yaw 216.5: it swings into the hallway against its west

@@ -55,17 +55,18 @@ TEST_F(Posed, IntruderCrouchesInTheClosetAndGetsUp) {
     EXPECT_NEAR(At("head").y, standing, 0.05f);
 }
 
-TEST_F(Posed, IntruderPeeksRoundTheDoorThenLeansIn) {
+// Behind the shut front door he leans back off it, then, the door open, leans in.
+TEST_F(Posed, IntruderWaitsBackFromTheDoorThenLeansIn) {
     Build(Guy, content::MakeIntruderAnimation());
     Pose(1);
     const Vector3 upright = At("head");
     ac->SetTrigger("Door Peek");
     Pose(2);
     const Vector3 peeking = At("head");
-    EXPECT_GT(glm::length(peeking - upright), 0.2f);
+    EXPECT_LT(peeking.z, upright.z - 0.2f);
     ac->SetTrigger("Peek Start");
     Pose(2);
-    EXPECT_GT(At("head").z, peeking.z + 0.1f);
+    EXPECT_GT(At("head").z, upright.z + 0.1f);
 }
 
 TEST_F(Posed, IntruderStridesWhileMoving) {
@@ -81,6 +82,8 @@ TEST_F(Posed, ArmTugsOnUntieAndDrawsBack) {
     Build(content::BuildArm, nullptr);
     Pose(1);
     const Vector3 resting = At("hand.L");
+    // The hand rests just over the arm's own origin, the spot it is sent to.
+    EXPECT_LT(glm::distance(resting, At("EntityArm") + Vector3{0, 0.1f, 0}), 0.01f);
     ac->SetTrigger("Untie");
     Pose(0.15f);
     EXPECT_GT(glm::length(At("hand.L") - resting), 0.02f);

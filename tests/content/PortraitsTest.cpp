@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 namespace rudire::content {
 namespace {
 
@@ -27,6 +30,28 @@ TEST(Portraits, ArePaintedOpaqueAndTellTheSpeakersApart) {
     EXPECT_NE(rudire->texture->pixels, guy->texture->pixels);
     // In shadow he is much darker.
     EXPECT_LT(MeanBrightness(*dark), MeanBrightness(*guy) * 0.5);
+}
+
+// The completion star is a star, not a square: opaque along its five points, clear between
+// them at the same distance from its centre, and clear in the corners.
+TEST(Portraits, TheCompletionStarHasFivePoints) {
+    const auto star = MakeCompleteStar();
+    ASSERT_TRUE(star->texture);
+    const engine::Texture& t = *star->texture;
+    const auto alpha = [&t](float turns, float radius) {
+        const float angle = turns * 2 * 3.14159265f;
+        const int x = static_cast<int>((0.5f + std::sin(angle) * radius) * t.width);
+        const int y = static_cast<int>((0.55f - std::cos(angle) * radius) * t.height);
+        return t.pixels[static_cast<size_t>(y * t.width + x) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(0, 0), 255);
+    for (int point = 0; point < 5; ++point) {
+        SCOPED_TRACE(point);
+        EXPECT_EQ(alpha(point / 5.0f, 0.4f), 255);
+        EXPECT_EQ(alpha((point + 0.5f) / 5.0f, 0.4f), 0);
+    }
+    for (const auto& [x, y] : {std::pair{0, 0}, {t.width - 1, 0}, {0, t.height - 1}})
+        EXPECT_EQ(t.pixels[static_cast<size_t>(y * t.width + x) * 4 + 3], 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "game/player/BlinkScript.hpp"
 #include "game/player/ControllerMK.hpp"
@@ -37,6 +38,10 @@ protected:
         return nullptr;
     }
     ControllerMK& controller() const { return *root->GetComponent<ControllerMK>(); }
+    engine::SkinnedMeshRenderer& face() const {
+        return *root->GetComponentInChildren<BlinkScript>()
+                    ->GetComponent<engine::SkinnedMeshRenderer>();
+    }
 
     Sim sim;
     engine::GameObject* root = nullptr;
@@ -84,7 +89,9 @@ TEST_F(RudireFigure, LegsSwingOnlyWhileMoving) {
     EXPECT_LT(glm::length(At("hand.L") - still), 0.01f);
 }
 
-TEST_F(RudireFigure, AsleepInTheChairThenFallsAndGetsUp) {
+// Asleep in the chair with her lids shut; after the fall she stays on her knees to grumble and
+// stands only when she is walked.
+TEST_F(RudireFigure, AsleepInTheChairThenFallsKneelsAndGetsUpToWalk) {
     Pose(0.5f);
     ac->SetTrigger("Asleep");
     Pose(Sim::kFrame);
@@ -92,12 +99,45 @@ TEST_F(RudireFigure, AsleepInTheChairThenFallsAndGetsUp) {
     const float seated = At("head").y;
     EXPECT_LT(seated, 2.0f);
     EXPECT_FALSE(ac->GetTrigger("Asleep"));
+    EXPECT_FLOAT_EQ(face().GetBlendShapeWeight(0), 100) << "eyes open asleep";
     ac->SetBool("Chair Fall", true);
     Pose(1.5f);
     EXPECT_LT(At("head").y, 1.0f);
     ac->SetBool("Chair Fall", false);
     Pose(2);
+    EXPECT_NEAR(At("head").y, 2.05f, 0.02f);
+    ac->SetInteger("Moving", 1);
+    Pose(0.2f);
+    ac->SetInteger("Moving", 0);
+    Pose(2);
     EXPECT_NEAR(At("head").y, 2.294f, 0.01f);
+}
+
+// The eyelid shape at full weight brings the skin of each socket back out over its eye: the
+// skin in front of the eye lies behind its front when open and before it when shut.
+TEST_F(RudireFigure, ShutLidsCoverTheEyes) {
+    const engine::Mesh& mesh = *face().sharedMesh();
+    const std::vector<Vector3>& lids = mesh.blendShapes.at(0).deltaVertices;
+    int eyes = 0;
+    for (const engine::Transform* eye :
+         face().gameObject().GetComponentsInChildren<engine::Transform>()) {
+        if (eye->gameObject().name != "Eye") continue;
+        ++eyes;
+        const auto* ball = eye->gameObject().GetComponent<engine::MeshRenderer>();
+        const Vector3 at = eye->localPosition;
+        const float front = glm::length(at) + ball->sharedMesh->bounds.extents.x;
+        float open = 1, shut = 1;
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vector3& v = mesh.vertices[i];
+            if (glm::distance(glm::normalize(v), glm::normalize(at)) > 0.05f)
+                continue;
+            open = std::min(open, glm::length(v));
+            shut = std::min(shut, glm::length(v + (i < lids.size() ? lids[i] : Vector3{})));
+        }
+        EXPECT_LT(open, front) << "the eye is not seen in its socket";
+        EXPECT_GT(shut, front) << "the lid leaves the eye showing";
+    }
+    EXPECT_EQ(eyes, 2);
 }
 
 TEST_F(RudireFigure, WakesFromTheChairOnAutoWakeup) {

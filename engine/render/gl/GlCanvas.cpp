@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 
 #include "engine/core/Input.hpp"
 
@@ -72,6 +74,49 @@ const char* Caption(TouchRole role) {
     }
 }
 
+constexpr int kFaceSize = 128;
+// Of a face's half-size: the rim's width, and the corner's radius of a box.
+constexpr float kRimWidth = 0.12f;
+constexpr float kBoxCorner = 0.3f;
+constexpr Color kRim{1, 1, 1, 0.9f};
+constexpr Color kIdleFill{0, 0, 0, 0.45f};
+constexpr Color kPressedFill{1, 1, 1, 0.5f};
+// A caption takes at most this share of its control's width.
+constexpr float kCaptionWidth = 0.8f;
+
+// How far a point of the face (−1..1 across and down) lies inside its outline, in half-sizes.
+float Inside(TouchShape::Kind kind, Vector2 p) {
+    if (kind == TouchShape::Kind::Circle) return 1 - glm::length(p);
+    const Vector2 q = glm::abs(p) - Vector2(1 - kBoxCorner);
+    const float outside = glm::length(glm::max(q, Vector2(0))) + std::min(std::max(q.x, q.y), 0.f);
+    return kBoxCorner - outside;
+}
+
+// A touch control's face: a dark see-through fill (light while pressed) inside a light rim,
+// smooth at its edges. The rim reads in a dark room, the fill on a bright wall.
+TexturePtr TouchFace(TouchShape::Kind kind, bool pressed) {
+    auto face = std::make_shared<Texture>();
+    face->name = "TouchFace";
+    face->width = face->height = kFaceSize;
+    face->pixels.resize(static_cast<size_t>(kFaceSize * kFaceSize) * 4);
+    const float pixel = 2.0f / kFaceSize;
+    const Color fill = pressed ? kPressedFill : kIdleFill;
+    for (int y = 0; y < kFaceSize; ++y) {
+        for (int x = 0; x < kFaceSize; ++x) {
+            const Vector2 p{(x + 0.5f) * pixel - 1, (y + 0.5f) * pixel - 1};
+            const float depth = Inside(kind, p);
+            const float cover = Clamp01(depth / pixel + 0.5f);
+            Color c = Lerp(kRim, fill, Clamp01((depth - kRimWidth) / pixel + 0.5f));
+            c.a *= cover;
+            unsigned char* px = &face->pixels[static_cast<size_t>(y * kFaceSize + x) * 4];
+            const float channels[] = {c.r, c.g, c.b, c.a};
+            for (int i = 0; i < 4; ++i)
+                px[i] = static_cast<unsigned char>(std::lround(Clamp01(channels[i]) * 255));
+        }
+    }
+    return face;
+}
+
 }  // namespace
 
 void GlCanvas::DrawTouchControls(const std::vector<TouchShape>& shapes, int width, int height) {
@@ -79,17 +124,26 @@ void GlCanvas::DrawTouchControls(const std::vector<TouchShape>& shapes, int widt
     for (const TouchShape& shape : shapes) {
         const Rect r{shape.rect.x * kPointerWidth, shape.rect.y * kPointerHeight,
                      shape.rect.width * kPointerWidth, shape.rect.height * kPointerHeight};
-        const Color tint{1, 1, 1, shape.pressed ? 0.45f : 0.22f};
-        std::vector<FlatVertex> vertices;
-        GlQuads::AddQuad(vertices, Corners(r), {0, 0, 1, 1}, tint);
-        quads_.Draw(space.matrix, vertices, 0, shape.kind == TouchShape::Kind::Circle);
+        TexturePtr& face = touchFaces_[{shape.kind, shape.pressed}];
+        if (!face) face = TouchFace(shape.kind, shape.pressed);
+        DrawRect(r, Color::White(), space, assets_.Texture(face).id);
         label_.text = Caption(shape.role);
         label_.rect = r;
         label_.fontSize = static_cast<int>(r.height * 0.3f);
         label_.alignment = TextAnchor::MiddleCenter;
-        label_.color = {1, 1, 1, 0.8f};
+        label_.color = {1, 1, 1, 0.95f};
+        FitCaption(r.width * kCaptionWidth, space);
         DrawText(label_, space);
     }
+}
+
+// Smaller type for a caption too wide for its control ("Crouch" in its circle).
+void GlCanvas::FitCaption(float width, const Space& space) {
+    const GlTextImage* image = text_.Render(label_, space.pixelsPerUnit.y, 1 << 20);
+    if (!image) return;
+    const float drawn = image->width / space.pixelsPerUnit.x;
+    if (drawn <= width) return;
+    label_.fontSize = std::max(1, static_cast<int>(label_.fontSize * width / drawn));
 }
 
 // In the house a widget stands at its own object, rect units running right and down from its

@@ -1,6 +1,8 @@
 #pragma once
 // Draws canvases: their images, texts, sliders and toggles, in hierarchy order so that later
 // siblings cover earlier ones.
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -23,7 +25,8 @@ public:
     // note reads like a page seen from in front (looking along the canvas's forward axis).
     void DrawWorld(const Canvas& canvas, const Matrix4& viewProjection);
 
-    // The on-screen touch controls over everything, see-through, brighter while pressed.
+    // The on-screen touch controls over everything: see-through, dark inside a light rim so
+    // that they read on bright and dark views alike, lighter while pressed.
     void DrawTouchControls(const std::vector<TouchShape>& shapes, int width, int height);
 
     // Whether an opaque untextured image of the screen-space canvas covers all of a width x
@@ -52,12 +55,14 @@ private:
     void DrawToggle(const Toggle& toggle, const Rect& rect, const Space& space);
     void DrawRect(const Rect& rect, const Color& color, const Space& space, GLuint texture = 0,
                   const Vector4& uv = {0, 0, 1, 1});
+    void FitCaption(float width, const Space& space);
 
     GlQuads& quads_;
     GlAssets& assets_;
     GlText& text_;
-    // The touch buttons' captions.
+    // The touch buttons' captions, and their faces by shape and pressed state.
     Text label_;
+    std::map<std::pair<TouchShape::Kind, bool>, TexturePtr> touchFaces_;
 };
 
 }  // namespace engine

@@ -225,6 +225,35 @@ TEST(NavMesh, CarvesLateWhatItWouldHaveCarvedAtOnce) {
     }
 }
 
+// A nearest-point query carves only the tiles under its box; far from the obstacle and right on
+// it, and once more after the rest is carved, its answers are those of a fully carved mesh.
+TEST(NavMesh, ANearestPointQueryCarvesWhatItReads) {
+    NavBuildSettings settings;
+    settings.tileSize = 32;
+    const NavBuildInput input{{FloorBox(20, 8)}, {}, {}};
+    const NavBox crate = StandingBox(7, 0, 1.5f, 1.5f);
+    NavMesh lazy, full;
+    ASSERT_TRUE(lazy.Bake(input, settings));
+    ASSERT_TRUE(full.Bake(input, settings));
+    lazy.SetObstacles({crate});
+    full.SetObstacles({crate});
+    full.Carve();
+    const Vector3 extents{2, 2, 2};
+    for (const Vector3& at : {Vector3{-8, 0, 0}, Vector3{7, 0, 0}, Vector3{-8, 0, 0}}) {
+        const auto got = lazy.FindNearest(at, extents);
+        const auto expected = full.FindNearest(at, extents);
+        ASSERT_EQ(got.has_value(), expected.has_value());
+        if (got) {
+            EXPECT_EQ(got->position, expected->position);
+        }
+    }
+    // On the crate, the nearest point is off it.
+    const auto off = lazy.FindNearest({7, 0, 0}, extents);
+    ASSERT_TRUE(off);
+    EXPECT_GT(std::max(std::abs(off->position.x - 7), std::abs(off->position.z)), 0.75f);
+    EXPECT_EQ(lazy.polyCount(), full.polyCount());
+}
+
 TEST(NavMesh, SpreadsOverSeveralTiles) {
     NavMesh mesh;
     NavBuildSettings settings;

@@ -27,12 +27,14 @@ Vector2 Centre(const engine::Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-// Controls that have seen one touch (in the look area), so they are drawn.
+// Controls that have seen one touch (in the look area), so they are drawn, with the skip on
+// offer as in the intro.
 TouchControls Shown() {
     TouchControls touch;
     touch.SetAspect(kAspect);
     touch.FingerDown(99, {0.7f, 0.3f});
     touch.FingerUp(99);
+    touch.SetOffered({TouchRole::Skip});
     return touch;
 }
 
@@ -52,6 +54,19 @@ TEST_P(TouchControlsButton, AFingerOnTheDrawnButtonTakesItsRoleAndKeepsItWhenItS
 INSTANTIATE_TEST_SUITE_P(TouchControls, TouchControlsButton,
                          ::testing::Values(TouchRole::Interact, TouchRole::Run, TouchRole::Crouch,
                                            TouchRole::Pause, TouchRole::Skip));
+
+TEST(TouchControls, TheSkipIsThereOnlyWhileOffered) {
+    TouchControls touch = Shown();
+    const engine::Rect skip = ShapeOf(touch, TouchRole::Skip).rect;
+    ASSERT_GT(skip.width, 0);
+    const size_t withSkip = touch.Shapes().size();
+    touch.SetOffered({});
+    EXPECT_EQ(touch.Shapes().size(), withSkip - 1) << "not drawn";
+    EXPECT_EQ(touch.FingerDown(1, Centre(skip)), TouchRole::Look);
+    touch.FingerUp(1);
+    touch.SetOffered({TouchRole::Skip});
+    EXPECT_EQ(touch.FingerDown(2, Centre(skip)), TouchRole::Skip);
+}
 
 TEST(TouchControls, ButtonsHoldTheirKeys) {
     using engine::KeyCode;
@@ -151,7 +166,7 @@ TEST(TouchControls, ShownOnceTouchedAndHiddenOnRequest) {
     EXPECT_TRUE(touch.Shapes().empty());
     touch.FingerDown(1, {0.7f, 0.3f});
     EXPECT_TRUE(touch.shown());
-    EXPECT_EQ(touch.Shapes().size(), 7u);  // stick base and knob, five buttons
+    EXPECT_EQ(touch.Shapes().size(), 6u);  // stick base and knob, four buttons; no skip
     touch.Hide();
     EXPECT_TRUE(touch.Shapes().empty());
     EXPECT_EQ(touch.FingerUp(1), TouchRole::Look);  // still tracked while hidden

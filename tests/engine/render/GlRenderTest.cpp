@@ -28,6 +28,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Rect;
 using engine::Scene;
+using engine::Vector2;
 using engine::Vector3;
 
 constexpr int kWidth = 320;
@@ -632,26 +633,54 @@ TEST_F(GlRenderCanvas, SliderShowsItsValueAndToggleItsState) {
     EXPECT_TRUE(Near(high.At(574, 520), Color::White()));
 }
 
-// Touch shapes come in normalised screen units; a circle is a disc, a pressed one brighter.
-TEST_F(GlRenderCanvas, TouchControlsDrawSeeThroughOverEverything) {
+// Touch shapes come in normalised screen units. Each is a dark see-through face in a light
+// rim, so that it reads on a bright wall and in a dark room; pressed, its face lightens; a
+// caption too long for its circle is set smaller to fit it.
+TEST_F(GlRenderCanvas, TouchControlsReadOnBrightAndDarkViews) {
     GameObject& canvas = BuildCanvas();
-    AddWidget<engine::Image>(canvas, kWholeScreen, Color::Black());
+    // The hallway's beige wall on the left half, a dark room on the right.
+    constexpr Color kWall{0.8f, 0.74f, 0.62f, 1};
+    AddWidget<engine::Image>(canvas, {0, 0, 640, 720}, kWall);
+    AddWidget<engine::Image>(canvas, {640, 0, 640, 720}, Color::Black());
+    // 108 pixels across each, round on the 320x180 frame.
+    const float side = 0.6f, across = side * kHeight / kWidth;
     std::vector<engine::TouchShape> shapes{
-        {engine::TouchShape::Kind::Circle, engine::TouchRole::Run, {0.25f, 0.25f, 0.25f, 0.5f}},
-        {engine::TouchShape::Kind::Box, engine::TouchRole::Pause, {0.75f, 0, 0.25f, 0.25f}}};
+        {engine::TouchShape::Kind::Circle, engine::TouchRole::Run, {0.1f, 0.2f, across, side}},
+        {engine::TouchShape::Kind::Circle, engine::TouchRole::Crouch, {0.6f, 0.2f, across, side}}};
     sim_.engine.render = [&](Scene& s) {
         renderer_->Render(s, kWidth, kHeight, sim_.engine.qualityLevel(), shapes);
     };
+    // In pointer space: each circle's rect, a point of its face beside the caption, of its rim
+    // and of the corner outside it.
+    const auto place = [](const engine::TouchShape& shape) {
+        return Rect{shape.rect.x * 1280, shape.rect.y * 720, shape.rect.width * 1280,
+                    shape.rect.height * 720};
+    };
+    const Rect run = place(shapes[0]), crouch = place(shapes[1]);
+    const auto face = [](const Rect& r) {
+        return Vector2(r.x + r.width / 2, r.y + r.height * 0.2f);
+    };
+    const auto rim = [](const Rect& r) {
+        return Vector2(r.x + r.width / 2, r.y + r.height * 0.02f);
+    };
+    const auto bright = [](const Color& c) { return (c.r + c.g + c.b) / 3; };
     const Picture idle = Draw();
-    const float disc = idle.At(480, 250).r;
-    EXPECT_GT(disc, 0.1f);
-    EXPECT_LT(disc, 0.5f) << "see-through";
-    EXPECT_LT(idle.At(330, 190).r, 0.02f) << "the disc's corner stays clear";
-    EXPECT_GT(idle.At(970, 10).r, 0.1f) << "a box fills its corner";
+    EXPECT_LT(bright(idle.At(face(run).x, face(run).y)), bright(kWall) - 0.25f) << "on the wall";
+    EXPECT_GT(bright(idle.At(face(run).x, face(run).y)), 0.15f) << "see-through";
+    EXPECT_GT(bright(idle.At(rim(crouch).x, rim(crouch).y)), 0.6f) << "the rim in the dark";
+    EXPECT_TRUE(Near(idle.At(run.x + 2, run.y + 2), kWall)) << "the corner stays clear";
+    // "Crouch" set inside its circle: nothing lit just beside it, level with the caption.
+    const Rect besideLeft{crouch.x - 48, crouch.y + crouch.height * 0.4f, 44, crouch.height * 0.2f};
+    const Rect besideRight{crouch.x + crouch.width + 4, besideLeft.y, 44, besideLeft.height};
+    EXPECT_LT(idle.Brightness(besideLeft), 0.02f);
+    EXPECT_LT(idle.Brightness(besideRight), 0.02f);
     shapes[0].pressed = true;
-    EXPECT_GT(Draw().At(480, 250).r, disc + 0.1f);
+    EXPECT_GT(bright(Draw().At(face(run).x, face(run).y)),
+              bright(idle.At(face(run).x, face(run).y)) + 0.1f);
     shapes.clear();
-    EXPECT_LT(Draw().Brightness(kWholeScreen), 0.01f);
+    const Picture none = Draw();
+    EXPECT_TRUE(Near(none.At(face(run).x, face(run).y), kWall));
+    EXPECT_LT(none.Brightness({640, 0, 640, 720}), 0.01f);
 }
 
 TEST(GlQuality, CheaperLevelsScaleDownAndUseFewerLightsAndMirrorFrames) {

@@ -159,6 +159,7 @@ struct IgnoredCase {
     bool cutscene;
     bool titleShown;
     bool dialogShowTitle;
+    bool hubShowTitle;
     float fadeValue;
     bool fadeOut;
 };
@@ -174,6 +175,7 @@ TEST_P(MainControlPauseIgnored, EscapeDoesNothing) {
     hub().Cutscene = c.cutscene;
     dc().TitleOBJ->SetActive(c.titleShown);
     dc().ShowTitle = c.dialogShowTitle;
+    hub().ShowTitle = c.hubShowTitle;
     dc().FadeValue = c.fadeValue;
     dc().FadeOut = c.fadeOut;
     const float fadeSpeed = dc().FadeSpeed;
@@ -191,14 +193,17 @@ TEST_P(MainControlPauseIgnored, EscapeDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainControl, MainControlPauseIgnored,
-    ::testing::Values(IgnoredCase{"TitleObjectActive", true, false, true, false, 0, false},
-                      IgnoredCase{"DialogShowsTitle", true, false, false, true, 0, false},
-                      IgnoredCase{"ScreenFaded", true, false, false, false, 0.5f, false},
-                      IgnoredCase{"JustAboveClear", true, false, false, false, 0.11f, false},
-                      IgnoredCase{"FadingOut", true, false, false, false, 0, true},
-                      IgnoredCase{"NeitherControlNorCutscene", false, false, false, false, 0,
+    ::testing::Values(IgnoredCase{"TitleObjectActive", true, false, true, false, false, 0, false},
+                      IgnoredCase{"DialogShowsTitle", true, false, false, true, false, 0, false},
+                      // The title's controls or settings screen: the title object hidden, the
+                      // title's sequence still holding the cutscene.
+                      IgnoredCase{"TitleSubScreen", false, true, false, false, true, 0, false},
+                      IgnoredCase{"ScreenFaded", true, false, false, false, false, 0.5f, false},
+                      IgnoredCase{"JustAboveClear", true, false, false, false, false, 0.11f, false},
+                      IgnoredCase{"FadingOut", true, false, false, false, false, 0, true},
+                      IgnoredCase{"NeitherControlNorCutscene", false, false, false, false, false, 0,
                                   false},
-                      IgnoredCase{"ControlAndCutscene", true, true, false, false, 0, false}),
+                      IgnoredCase{"ControlAndCutscene", true, true, false, false, false, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PauseCase {
@@ -214,6 +219,8 @@ TEST_P(MainControlPauseToggle, EscapeOpensThenClosesThePause) {
     const PauseCase& c = GetParam();
     Build();
     sim->Step();
+    // Past the title, as Play leaves it.
+    hub().ShowTitle = false;
     hub().PlayerControl = !c.cutscene;
     hub().Cutscene = c.cutscene;
     dc().FadeValue = c.fadeValue;

@@ -286,14 +286,25 @@ TEST_F(RoomDisplays, RideOnTheClockAndTheMicrowave) {
         r.DigitalDisplayTxt = digital;
         r.MicrowaveDisplayTxt = microwave;
     });
-    ExpectNear(digital->transform().position(), {3.5f, 0.597f, 2.07f});
-    ExpectNear(microwave->transform().position(), {2.23f, 1.307f, 2.044f});
-    ExpectNear(digital->transform().forward(), {0, 0, -1});
-    ExpectNear(microwave->transform().forward(), {0, 0, -1});
+    // Where the offset lands turned with the prop but not scaled by it.
+    const auto riding = [](const engine::Transform& prop, const Vector3& offset) {
+        return prop.position() + prop.rotation() * offset;
+    };
+    const RoomScript& r = room();
+    const engine::Transform& oven = r.TheMicrowave->transform();
+    ExpectNear(digital->transform().position(), riding(*r.TheClock, r.DigitalDisplayOffset));
+    ExpectNear(microwave->transform().position(), riding(oven, r.MicrowaveDisplayOffset));
+    EXPECT_GT(glm::distance(digital->transform().position(),
+                            r.TheClock->TransformPoint(r.DigitalDisplayOffset)),
+              0.05f)
+        << "scaled with the clock";
+    ExpectNear(digital->transform().forward(), r.TheClock->forward());
+    ExpectNear(microwave->transform().forward(), oven.forward());
 
+    const Vector3 before = digital->transform().position();
     room().TheClock->localPosition += Vector3{0, 0.2f, 0};
     sim->Step();
-    ExpectNear(digital->transform().position(), {3.5f, 0.797f, 2.07f});
+    ExpectNear(digital->transform().position(), before + Vector3{0, 0.2f, 0});
 }
 
 }  // namespace

@@ -79,8 +79,13 @@ TEST_F(CaughtGameOver, BeforeLightsOutFaceToFaceThenNarrationThenReload) {
     engine::GameObject& candle = *Rudire().HeldCandle;
     engine::Transform* hand = candle.transform().parent();
     const long approach = RunUntilTheApproach();
+    const engine::Vector3 from = guy.transform().position();
     const long cut = RunUntilTheCut();
-    // He reached her before the failsafe; she only readied herself, the candle stays put.
+    // The room's stand points are out of his reach: he walks at her, a metre and more, and is
+    // cut off as he comes within reach, before the failsafe; she only readied herself, the
+    // candle stays put.
+    EXPECT_GT(glm::distance(from, guy.GoToPosition), 1.8f + 1);
+    EXPECT_GT(glm::distance(from, guy.transform().position()), 1.0f);
     EXPECT_LT(cut - approach, 21 + 299);
     EXPECT_LE(glm::distance(guy.transform().position(), guy.GoToPosition), 1.8f);
     EXPECT_TRUE(guy.StepMute);

@@ -2,8 +2,11 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+
 #include "engine/core/Engine.hpp"
 #include "engine/physics/CharacterBody.hpp"
+#include "engine/platform/TouchButton.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -34,6 +37,36 @@ protected:
     }
     long skipped_ = 0;
 };
+
+// Whether the touch screen would draw its skip button now.
+bool TouchSkipShown(const engine::Scene& scene) {
+    engine::TouchControls touch;
+    touch.FingerDown(1, {0.7f, 0.3f});
+    touch.FingerUp(1);
+    engine::TouchButton::OfferAll(scene, touch);
+    const auto shapes = touch.Shapes();
+    return std::any_of(shapes.begin(), shapes.end(), [](const engine::TouchShape& s) {
+        return s.role == engine::TouchRole::Skip;
+    });
+}
+
+// The touch screen's skip shows with the prompt to skip, and goes when either does.
+TEST_F(IntroSkip, TheTouchSkipShowsWithThePromptAndGoesWithTheSkip) {
+    PressPlay();
+    EXPECT_FALSE(TouchSkipShown(sim.engine.scene()));
+    ASSERT_TRUE(RunUntil([this] { return Director().CanSkip; }, 60 * 60));
+    RunSeconds(1);
+    EXPECT_TRUE(TouchSkipShown(sim.engine.scene()));
+    // The prompt fades after its three seconds, and the button with it.
+    RunSeconds(3);
+    EXPECT_TRUE(Director().CanSkip);
+    EXPECT_FALSE(TouchSkipShown(sim.engine.scene()));
+}
+
+TEST_F(IntroSkip, TheTouchSkipGoesOnceTaken) {
+    SkipWhen([this] { return Director().ShowSkipPrompt && DC().xToSkipTxt->color.a > 0.9f; });
+    EXPECT_FALSE(TouchSkipShown(sim.engine.scene()));
+}
 
 TEST_F(IntroSkip, HandsBackOnceThePictureHasClearedBesideTheOpenedGift) {
     SkipWhen([this] { return !Plays(Bank().IntroNoises3).empty(); });

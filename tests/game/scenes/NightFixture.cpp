@@ -4,6 +4,7 @@
 
 #include "content/MainScene.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/physics/CharacterBody.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
@@ -73,6 +74,7 @@ void NightFixture::Step(int frames) {
                              dc.PortraitIcon->sprite, dc.ActiveText == dc.PortraitDialogTxt,
                              lineStart_, Frame() - 1});
         typing_ = dc.Typing;
+        if (afterFrame_) afterFrame_();
     }
 }
 
@@ -105,6 +107,20 @@ void NightFixture::OpenTheSeventhGift() {
     Puzzle().BoxesOpened = 6;
     Open(*Puzzle().GiftsInOrder.at(6));
     ASSERT_TRUE(RunUntil([this] { return !Starts("LightsOut").empty(); }, 60 * 5));
+}
+
+void NightFixture::ClickTheCloset(int boxesOpened) {
+    PlayIntro();
+    Puzzle().BoxesOpened = boxesOpened;
+    ControllerMK& rudire = Rudire();
+    rudire.CC->SetEnabled(false);
+    rudire.transform().SetPosition({8.8f, 0, -32.4f});
+    rudire.transform().SetEulerAngles({0, 90, 0});
+    rudire.CC->SetEnabled(true);
+    rudire.xValue = 0;
+    Step(3);
+    sim.ReleaseMouse0();
+    Step(2);
 }
 
 void NightFixture::ReachLightsOut() {

@@ -72,6 +72,9 @@ protected:
     void OpenTheSeventhGift();
     // ... and for control to come back with the candle.
     void ReachLightsOut();
+    // After the intro, with the puzzle counter set: Rudire steps up to the closet door, looks
+    // at it and clicks.
+    void ClickTheCloset(int boxesOpened);
     // A release of the primary button every `every` frames until the condition holds.
     bool ClickUntil(const std::function<bool()>& condition, int every = 45,
                     int maxFrames = 60 * 240);
@@ -91,6 +94,8 @@ protected:
     // Frames at which a sequence of that name was started by name.
     std::vector<long> Starts(std::string_view name) const;
 
+    // Called after every frame that Step runs, when set.
+    std::function<void()> afterFrame_;
     TestDataFolder data_;
     engine::AudioRecording sounds_;
     Sim sim;

@@ -15,6 +15,7 @@
 #include "game/world/CutsceneCharacter.hpp"
 #include "game/world/TrackPlayerScript.hpp"
 #include "tests/game/scenes/NightFixture.hpp"
+#include "tests/support/SightLines.hpp"
 
 namespace rudire::test {
 namespace {
@@ -101,6 +102,25 @@ TEST_F(TimeOverGameOver, MidnightAfterSixMinutesOfPlayEndsTheNight) {
     Step();
     EXPECT_TRUE(Hub().ShowTitle);
     EXPECT_EQ(Hub().TimeString, "11:00 PM");
+}
+
+// Until the front door opens he waits outside it: from the fade-in on, nothing of him shows
+// through the shut leaf.
+TEST_F(TimeOverGameOver, TheIntruderWaitsWhollyBehindTheShutFrontDoor) {
+    PlayIntro();
+    Hub().Minute = 59;
+    ASSERT_TRUE(RunUntil([this] { return !Starts("TimeOverGameOver").empty(); }, 60 * 10));
+    engine::GameObject& guy = Director().TheGuy->gameObject();
+    engine::GameObject& leaf = Director().FrontDoor->GetChild(0)->gameObject();
+    int looked = 0;
+    ASSERT_TRUE(ClickUntil([&] {
+        if (Director().DoorOpen) return true;
+        if (DC().FadeValue >= 0.99f) return false;
+        ++looked;
+        EXPECT_GT(DrawnBox(guy).first.z, DrawnBox(leaf).second.z) << "frame " << Frame();
+        return false;
+    }));
+    EXPECT_GT(looked, 60 * 3);
 }
 
 // The clock stands still while the game is paused, so midnight waits for play.
