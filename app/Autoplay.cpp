@@ -17,6 +17,7 @@
 #include "game/core/Layers.hpp"
 #include "game/core/MainControl.hpp"
 #include "game/player/ControllerMK.hpp"
+#include "game/puzzle/PuzzleVocabulary.hpp"
 #include "game/ui/DialogControl.hpp"
 #include "game/world/DoorScript.hpp"
 
@@ -30,7 +31,7 @@ using engine::Vector3;
 
 constexpr int kMainScene = 1;
 constexpr std::string_view kPlayLabel = "Play";
-constexpr std::string_view kClosingNote = "Open the closet.";
+constexpr std::string_view kClosingNote = puzzle::kClosingText;
 constexpr std::string_view kWrongNote = "Wrong one!!";
 // The clock's reading when the night runs out.
 constexpr std::string_view kMidnight = "12:00";

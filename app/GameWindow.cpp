@@ -26,10 +26,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options) {
     // A screenshot run steps at the fixed frame time as fast as it can.
     config.vsync = options.screenshot.empty();
     // A window nobody can see is good for a screenshot only.
-    if (options.screenshot.empty() && !engine::Window::DisplayAvailable()) {
-        std::cerr << "rudire: no window (no display to show it on)\n";
-        return nullptr;
-    }
+    config.needsDisplay = options.screenshot.empty();
     try {
         return std::make_unique<GameWindow>(options, config);
     } catch (const std::runtime_error& e) {

@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -22,8 +24,8 @@
 #include "game/player/ControllerMK.hpp"
 #include "game/puzzle/RoomScript.hpp"
 #include "game/puzzle/RoomsMainScript.hpp"
-#include "game/world/StageMarks.hpp"
 #include "game/ui/DialogControl.hpp"
+#include "game/world/StageMarks.hpp"
 
 namespace {
 
@@ -108,6 +110,12 @@ private:
     engine::ScriptedInput input_;
 };
 
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state) {
     try {
         return std::make_unique<engine::Window>(engine::WindowConfig{.vsync = false});
@@ -131,6 +139,8 @@ void GlFps(benchmark::State& state, int level) {
     engine::Transform& eye = engine::Camera::main()->transform();
     engine::Scene& scene = night.engine().scene();
     size_t view = 0;
+    double meshes = 0, cameras = 0;
+    const double cpuBefore = ProcessSeconds();
     for (auto _ : state) {
         eye.SetPosition(views[view].position);
         eye.SetRotation(views[view].rotation);
@@ -138,7 +148,16 @@ void GlFps(benchmark::State& state, int level) {
         renderer.Render(scene, kWidth, kHeight, level);
         window->SwapBuffers();
         glFinish();
+        meshes += renderer.lastFrame().items;
+        cameras += renderer.lastFrame().cameras;
     }
+    // Per frame: the meshes drawn over all cameras, the cameras (the main one and mirrors), and
+    // the processor time of all the process's threads, the software renderer's included, which
+    // other work on the machine does not inflate as it does the frame rate.
+    const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["meshes"] = meshes / frames;
+    state.counters["cameras"] = cameras / frames;
+    state.counters["cpu_ms"] = (ProcessSeconds() - cpuBefore) * 1e3 / frames;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(night.engine().qualityNames().at(static_cast<size_t>(level)));

@@ -109,6 +109,8 @@ void BM_FreePlayFrame(benchmark::State& state) {
         sum += us;
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["mean_us"] = sum / static_cast<double>(frames.size());
+    // On a busy machine a few frames that lost the processor move the mean, not the median.
+    state.counters["median_us"] = Percentile(frames, 0.5);
     state.counters["p99_us"] = Percentile(frames, 0.99);
 }
 BENCHMARK(BM_FreePlayFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

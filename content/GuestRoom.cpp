@@ -16,6 +16,8 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Portal.hpp"
+#include "engine/render/RenderZone.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "game/puzzle/RoomScript.hpp"
 #include "game/world/ABox.hpp"
@@ -41,6 +43,7 @@ constexpr float kDoorWidth = 1.2f;
 constexpr float kDoorHeight = Layout::kDoorHeight;
 constexpr float kHandleHeight = 1.5f;
 constexpr float kLeafThickness = 0.04f;
+constexpr float kLeafWidth = kDoorWidth - 0.02f;
 constexpr float kRoomLightIntensity = 3.5f;
 constexpr float kBathroomLightIntensity = 2.0f;
 constexpr int kStaticWidth = 32;
@@ -158,7 +161,7 @@ DoorScript& BuildDoor(GameObject& room, std::string name, Vector3 hinge, float y
                       Vector3 openEuler, int signs, const Palette& p) {
     GameObject& door = Node(room, std::move(name), hinge, yaw);
     const Vector3 leafCentre{kDoorWidth / 2, kDoorHeight / 2, -Layout::kWall / 2};
-    const Vector3 leafSize{kDoorWidth - 0.02f, kDoorHeight, kLeafThickness};
+    const Vector3 leafSize{kLeafWidth, kDoorHeight, kLeafThickness};
     auto& collider = door.AddComponent<engine::BoxCollider>();
     collider.center = leafCentre;
     collider.size = leafSize;
@@ -180,6 +183,24 @@ DoorScript& BuildDoor(GameObject& room, std::string name, Vector3 hinge, float y
     auto& script = door.AddComponent<DoorScript>();
     script.OpenEulerAngle = openEuler;
     return script;
+}
+
+// The room's inside is drawn from the hallway only through its doorway, and while the door is
+// shut only through the slivers beside the leaf.
+void BuildZone(GameObject& room, DoorScript& door) {
+    auto& zone = room.AddComponent<engine::RenderZone>();
+    zone.center = {0, Layout::kHeight / 2, Layout::kDepth / 2};
+    zone.size = {Layout::kWidth, Layout::kHeight, Layout::kDepth};
+    GameObject& doorway = Node(room, "Doorway", {Layout::kEntranceCentre.x, 0, -Layout::kWall / 2});
+    auto& portal = doorway.AddComponent<engine::Portal>();
+    portal.zone = &zone;
+    constexpr float half = kDoorWidth / 2;
+    portal.opening = {{-half, 0}, {half, kDoorHeight}};
+    portal.leaf = &door.transform();
+    portal.shutRotation = door.transform().localRotation;
+    constexpr float gap = (kDoorWidth - kLeafWidth) / 2 + 0.01f;
+    portal.gapsWhenShut = {{{-half, 0}, {-half + gap, kDoorHeight}},
+                           {{half - gap, 0}, {half, kDoorHeight}}};
 }
 
 // Blend shape 0 pulls the blanket down to the foot of the bed in folds.
@@ -443,6 +464,7 @@ RoomScript& BuildGuestRoom(engine::Scene& scene, int roomIndex, Vector3 position
     script.MainDoor =
         &BuildDoor(room, "MainDoor", {Layout::kEntranceCentre.x - kDoorWidth / 2, 0, 0}, 0,
                    {0, -90, 0}, Layout::kNumberSigns, p);
+    BuildZone(room, *script.MainDoor);
     script.BathroomDoor =
         &BuildDoor(room, "BathroomDoor", {0.85f + Layout::kWall / 2, 0, 2.2f}, 90, {0, 0, 0}, 0, p);
     Piece(room, "LightSwitch", {-0.6f, 1.9f, 0.01f}, {0.12f, 0.17f, 0.02f}, p.porcelain)

@@ -25,6 +25,14 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 
+// Whether the video driver SDL chose shows anything: without a display it falls back to ones
+// that draw nowhere.
+bool OnADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    return name != "offscreen" && name != "dummy";
+}
+
 }  // namespace
 
 CursorGrab GrabFor(CursorLockMode mode, bool focused) {
@@ -33,10 +41,10 @@ CursorGrab GrabFor(CursorLockMode mode, bool focused) {
 }
 
 Window::Window(const WindowConfig& config) {
-    if (videoLeftUp_) {
-        videoLeftUp_ = false;
-    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Fail("cannot start the video system");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot start the video system");
+    if (config.needsDisplay && !OnADisplay()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no display to show it on");
     }
     RequestCoreContext();
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -64,20 +72,6 @@ Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-bool Window::DisplayAvailable() {
-    if (videoLeftUp_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string_view name = driver ? driver : "";
-    const bool visible = name != "offscreen" && name != "dummy";
-    if (visible) {
-        videoLeftUp_ = true;
-    } else {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    return visible;
 }
 
 void Window::PumpEvents() {

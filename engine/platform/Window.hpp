@@ -16,6 +16,9 @@ struct WindowConfig {
     int height = 720;
     bool vsync = true;
     bool fullScreen = false;
+    // Refuse to open where SDL falls back to a driver that draws nowhere visible (fine for a
+    // screenshot, not for playing): checked before the GL driver loads.
+    bool needsDisplay = false;
 };
 
 // How SDL holds the mouse for a lock state: locked hides it and reports relative motion,
@@ -29,7 +32,8 @@ CursorGrab GrabFor(CursorLockMode mode, bool focused);
 
 class Window {
 public:
-    // Throws std::runtime_error when there is no display or no GL 3.3 core context.
+    // Throws std::runtime_error when there is no display (that the config needs), or no GL 3.3
+    // core context.
     explicit Window(const WindowConfig& config = {});
     ~Window();
     Window(const Window&) = delete;
@@ -51,20 +55,12 @@ public:
     bool focused() const { return focused_; }
     bool fullScreen() const { return fullScreen_; }
     SDL_Window* handle() const { return window_; }
-    // Whether a window would show on a display: SDL falls back to drivers that draw nowhere
-    // visible (fine for screenshots, not for playing) when there is none. Asked before opening,
-    // so a run without a display loads no GL driver. Where there is one, the video system stays
-    // up for the window that follows, which then need not connect to the display again.
-    static bool DisplayAvailable();
 
     void SwapBuffers();
 
 private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void ApplyGrab();
-
-    // The video system DisplayAvailable left up, which the next window takes over.
-    static inline bool videoLeftUp_ = false;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

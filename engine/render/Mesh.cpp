@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -158,6 +159,21 @@ void Mesh::RecalculateBounds() {
         hi = glm::max(hi, v);
     }
     bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+Bounds Mesh::ReachBounds() const {
+    if (blendShapes.empty() || vertices.empty()) return bounds;
+    Vector3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        Vector3 least = vertices[i], most = vertices[i];
+        for (const BlendShape& shape : blendShapes) {
+            least += glm::min(shape.deltaVertices[i], Vector3(0));
+            most += glm::max(shape.deltaVertices[i], Vector3(0));
+        }
+        lo = glm::min(lo, least);
+        hi = glm::max(hi, most);
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 MeshPtr Mesh::Box(const Vector3& size) {

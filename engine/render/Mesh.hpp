@@ -65,6 +65,8 @@ public:
     void AddBlendShape(std::string shapeName,
                        const std::function<BlendShapeDelta(const MeshVertex&)>& delta);
     void RecalculateBounds();
+    // The box that holds the mesh at any weights of its blend shapes, each 0..100.
+    Bounds ReachBounds() const;
 
     static MeshPtr Box(const Vector3& size);
     // Lies in the XZ plane facing +Y, split into segments × segments quads.

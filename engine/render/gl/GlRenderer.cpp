@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/gl/GlLights.hpp"
+#include "engine/render/gl/GlZoneView.hpp"
 
 namespace engine {
 
@@ -186,7 +187,6 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
         if (it == split) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
             glEnable(GL_CULL_FACE);
         }
         DrawItem(*it, lights, maxLights);
@@ -194,7 +194,6 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
     DrawParticles(scene, shot.view);
     DrawWorldCanvases(scene, shot.view);
     glDepthMask(GL_TRUE);
@@ -203,22 +202,28 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
 
 std::vector<GlRenderer::Item> GlRenderer::CollectItems(Scene& scene, const View& view) {
     const Frustum frustum(view.viewProjection);
+    const GlZoneView zones(scene, view.viewProjection, view.eye);
     std::vector<Item> items;
-    auto add = [&](const Renderer& r, const GlMesh* mesh, const Mesh& asset) {
+    auto add = [&](const Renderer& r, const GlMesh* mesh, const Bounds& bounds) {
         const Matrix4 model = r.transform().localToWorldMatrix();
-        const Bounds box = WorldBounds(asset.bounds, model);
-        if (!frustum.Intersects(box)) return;
+        const Bounds box = WorldBounds(bounds, model);
+        if (!frustum.Intersects(box) || !zones.MaySee(box)) return;
         items.push_back({&r, mesh, model, box, glm::length(box.center - view.eye)});
     };
     for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
-        if (Drawable(*r) && r->sharedMesh) add(*r, &assets_.Mesh(r->sharedMesh), *r->sharedMesh);
+        if (Drawable(*r) && r->sharedMesh)
+            add(*r, &assets_.Mesh(r->sharedMesh), r->sharedMesh->bounds);
     }
     for (const SkinnedMeshRenderer* r : scene.FindObjectsOfType<SkinnedMeshRenderer>()) {
         if (!Drawable(*r) || !r->sharedMesh()) continue;
         const MeshPtr& mesh = r->sharedMesh();
         // Blend-shaped vertices go to a stream buffer that each draw refills: they are
         // uploaded when drawn.
-        add(*r, mesh->blendShapeCount() ? nullptr : &assets_.Mesh(mesh), *mesh);
+        if (mesh->blendShapeCount()) {
+            add(*r, nullptr, mesh->ReachBounds());
+        } else {
+            add(*r, &assets_.Mesh(mesh), mesh->bounds);
+        }
     }
     return items;
 }
@@ -254,6 +259,8 @@ void GlRenderer::DrawDepth(std::vector<Item>::const_iterator begin,
         DrawMesh(*it);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The depth is final: the passes after it only test against it.
+    glDepthMask(GL_FALSE);
 }
 
 void GlRenderer::DrawMesh(const Item& item) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,33 @@ TEST(WindowCursor, LockStatesHoldTheMouseOnlyWhileFocused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.focused);
         EXPECT_EQ(GrabFor(c.mode, c.focused), c.grab);
+    }
+}
+
+// Where SDL can only fall back to its driver that draws nowhere, a window that needs a display
+// says so before any GL driver loads; a screenshot's window opens what it can.
+TEST(WindowDisplay, AWindowThatNeedsADisplayRefusesADriverThatShowsNothing) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    try {
+        Window window(WindowConfig{.needsDisplay = true});
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "no display to show it on");
+    try {
+        Window window(WindowConfig{.needsDisplay = false});
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error.rfind("cannot open the window", 0), 0u)
+        << "the dummy driver has no GL: " << error;
+    if (before) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
     }
 }
 

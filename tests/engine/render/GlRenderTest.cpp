@@ -310,6 +310,8 @@ TEST_F(GlRender, TransparentMaterialsShowWhatIsBehind) {
     EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red()));
 }
 
+// A blend shape that takes the box out of view, and one that brings it in from outside: a mesh is
+// culled by where its vertices can reach, not where they rest.
 TEST_F(GlRender, BlendShapesMoveTheVerticesAsDrawn) {
     engine::SkinnedMeshRenderer* bow = nullptr;
     sim_.Build([&](Scene& s) {
@@ -319,12 +321,19 @@ TEST_F(GlRender, BlendShapesMoveTheVerticesAsDrawn) {
         mesh->AddBlendShape("Away", [](const engine::MeshVertex&) {
             return engine::BlendShapeDelta{{20, 0, 0}, {0, 0, 0}};
         });
+        mesh->AddBlendShape("Back", [](const engine::MeshVertex&) {
+            return engine::BlendShapeDelta{{-20, 0, 0}, {0, 0, 0}};
+        });
         bow->SetSharedMesh(mesh);
         bow->sharedMaterials = {MakeMaterial(Color::Red(), "unlit")};
     });
     EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red()));
     bow->SetBlendShapeWeight(0, 100);
     EXPECT_TRUE(Near(Draw().At(640, 360), Color::Black()));
+    bow->SetBlendShapeWeight(0, 0);
+    bow->SetBlendShapeWeight(1, 100);
+    bow->transform().localPosition = {20, 1, 0};
+    EXPECT_TRUE(Near(Draw().At(640, 360), Color::Red())) << "resting out of view";
 }
 
 // A plane facing the main camera, showing a texture.
@@ -392,9 +401,7 @@ TEST_F(GlRender, MirrorCamerasDrawOnlyWhileTheirMirrorIsInSight) {
 // The mirror's camera sees a box far off to the side; the cheapest level redraws it every
 // fourth frame only.
 TEST_F(GlRender, MirrorCamerasDrawIntoTheirTextureAtTheLevelsRefreshRate) {
-    auto mirror = std::make_shared<engine::Texture>();
-    mirror->width = mirror->height = 64;
-    mirror->renderTarget = true;
+    engine::TexturePtr mirror = MirrorTexture();
     engine::MaterialPtr seen = MakeMaterial(kGreen, "unlit");
     sim_.Build([&](Scene& s) {
         AddCamera(s, {0, 1, -4});
@@ -414,9 +421,7 @@ TEST_F(GlRender, MirrorCamerasDrawIntoTheirTextureAtTheLevelsRefreshRate) {
 
 // GL cannot sample the picture it draws into: a mirror seen by its own camera shows plain.
 TEST_F(GlRender, AMirrorSeenByItsOwnCameraShowsItsSurfacePlain) {
-    auto mirror = std::make_shared<engine::Texture>();
-    mirror->width = mirror->height = 64;
-    mirror->renderTarget = true;
+    engine::TexturePtr mirror = MirrorTexture();
     sim_.Build([&](Scene& s) {
         AddCamera(s, {0, 1, -4});
         auto& own = AddCamera(s, {0, 1, -3}, "Untagged");
@@ -431,9 +436,7 @@ TEST_F(GlRender, AMirrorSeenByItsOwnCameraShowsItsSurfacePlain) {
 // A mirror whose camera is off is first sized when its surface is drawn: what is drawn after it
 // in the same frame still lands in the picture, and the surface shows black.
 TEST_F(GlRender, AMirrorFirstShownWithItsCameraOffLeavesThePictureBound) {
-    auto mirror = std::make_shared<engine::Texture>();
-    mirror->width = mirror->height = 64;
-    mirror->renderTarget = true;
+    engine::TexturePtr mirror = MirrorTexture();
     sim_.Build([&](Scene& s) {
         AddCamera(s, {0, 1, -4});
         auto& off = AddCamera(s, {0, 1, -3}, "Untagged");

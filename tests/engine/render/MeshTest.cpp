@@ -292,5 +292,20 @@ TEST(MeshBounds, FollowTheVerticesAndAreEmptyWithoutThem) {
     EXPECT_EQ(m.bounds.max(), Vector3(1, 2, 5));
 }
 
+// Each shape at any weight, alone or with the others: a lift of the top and a push of one side
+// to the left add up at their extremes.
+TEST(MeshBounds, ReachHoldsTheMeshAtAnyBlendShapeWeights) {
+    MeshPtr m = Mesh::Box({2, 2, 2});
+    EXPECT_EQ(m->ReachBounds().min(), m->bounds.min()) << "no shapes";
+    m->AddBlendShape("Lift", [](const engine::MeshVertex& v) {
+        return engine::BlendShapeDelta{{0, v.position.y > 0 ? 3.0f : 0.0f, 0}, {}};
+    });
+    m->AddBlendShape("Push", [](const engine::MeshVertex& v) {
+        return engine::BlendShapeDelta{{v.position.x < 0 ? -2.0f : 0.0f, 0, 0}, {}};
+    });
+    EXPECT_EQ(m->ReachBounds().min(), Vector3(-3, -1, -1));
+    EXPECT_EQ(m->ReachBounds().max(), Vector3(1, 4, 1));
+}
+
 }  // namespace
 }  // namespace rudire::test
