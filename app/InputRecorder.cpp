@@ -61,10 +61,10 @@ void InputRecorder::RecordKey(engine::InputSystem& input, engine::KeyCode key, d
     held = now;
 }
 
-// A value beyond what a script may hold is written at the limit.
+// A value beyond what a script may hold is written at the bound; within it, as it is.
 void InputRecorder::RecordAxis(engine::InputSystem& input, engine::Axis axis, double time) {
-    const auto limit = static_cast<float>(AxisLimit(axis));
-    const float value = std::clamp(input.GetAxis(axis), -limit, limit);
+    const float bound = AxisBound(axis);
+    const float value = std::clamp(input.GetAxis(axis), -bound, bound);
     float& last = axes_[static_cast<size_t>(axis)];
     if (value == last) return;
     last = value;

@@ -16,6 +16,8 @@ namespace {
 // Frame times are floats summed in double; a frame that starts this little before an event's
 // time still counts as starting at it.
 constexpr double kTimeSlack = 1e-6;
+// Far above a float's rounding of a unit vector's part, far below a step anyone would notice.
+constexpr double kAxisRounding = 1e-5;
 
 std::string Format(double v) {
     std::ostringstream out;
@@ -125,7 +127,7 @@ float Coordinate(LineReader& line, std::string_view what, float size) {
 float AxisValue(LineReader& line, engine::Axis axis) {
     const double v = line.Number("axis value");
     const double limit = AxisLimit(axis);
-    if (std::abs(v) > limit) {
+    if (std::abs(v) > AxisBound(axis)) {
         line.Fail("axis value " + Format(v) + " is out of range: -" + Format(limit) + " to " +
                   Format(limit));
     }
@@ -167,6 +169,10 @@ InputEvent ReadEvent(LineReader& line) {
 double AxisLimit(engine::Axis axis) {
     const bool look = axis == engine::Axis::MouseX || axis == engine::Axis::MouseY;
     return look ? kMaxLookAxis : kMaxMoveAxis;
+}
+
+float AxisBound(engine::Axis axis) {
+    return static_cast<float>(AxisLimit(axis) * (1 + kAxisRounding));
 }
 
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view source) {

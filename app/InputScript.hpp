@@ -33,6 +33,10 @@ struct InputEvent {
 // How far the axis may go in one frame: kMaxMoveAxis for the movement axes (a stick's
 // deflection), kMaxLookAxis for the look axes (a mouse's travel).
 double AxisLimit(engine::Axis axis);
+// What a script's axis may hold: the limit and a rounding's worth beyond it. A direction's parts
+// worked out in floats, as the bot walks, come out a bit over 1; a recording keeps them as the
+// game read them, or its replay walks a hair's breadth off the night.
+float AxisBound(engine::Axis axis);
 
 // A line that cannot be read; the message starts with "SOURCE:LINE: ".
 class InputScriptError : public std::runtime_error {

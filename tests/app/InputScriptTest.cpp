@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -96,6 +97,9 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"1 axis MouseY -1000.5", "s:1: axis value -1000.5 is out of range: -1000 to 1000"},
         {"1 axis Vertical 1e30", "s:1: axis value 1e+30 is out of range: -1 to 1"},
         {"1 axis Horizontal -1.01", "s:1: axis value -1.01 is out of range: -1 to 1"},
+        // Past a rounding of the limit.
+        {"1 axis Vertical 1.0001", "s:1: axis value 1.0001 is out of range: -1 to 1"},
+        {"1 axis MouseX 1000.1", "s:1: axis value 1000.1 is out of range: -1000 to 1000"},
         {"1e300 tap X", "s:1: time 1e+300 is past the longest run, 1e+06 seconds"},
     };
     for (const BadLine& c : cases) {
@@ -139,6 +143,16 @@ TEST(InputScript, TakesTheLimitsOfEachRange) {
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[2].value, -1000.0f);
     EXPECT_EQ(events[4].time, 1e6);
+}
+
+// A direction's part worked out in floats may come out a bit over 1; a recording holds it so.
+TEST(InputScript, TakesAxesARoundingPastTheirLimit) {
+    const auto events = ParseInputScript(
+        "0 axis Vertical 1.0000001\n0 axis Horizontal -1.0000001\n0 axis MouseX 1000.0001\n", "s");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].value, std::nextafter(1.0f, 2.0f));
+    EXPECT_EQ(events[1].value, -std::nextafter(1.0f, 2.0f));
+    EXPECT_EQ(events[2].value, 1000.0001f);
 }
 
 // A recording is read back as the events it was written from, to the bit of every float.

@@ -331,18 +331,24 @@ protected:
     std::string Record(const std::string& frameTime, const std::string& seconds) {
         std::ofstream(dir_ / "night.txt") << kNightInput;
         const std::string timing = frameTime.empty() ? "" : " --frame-time " + frameTime;
-        EXPECT_EQ(
-            Run("--headless --seconds " + seconds + " --seed 4" + timing + " --data-dir " +
-                (dir_ / "a").string() + " --input " + (dir_ / "night.txt").string() + " --record " +
-                (dir_ / "rec.txt").string() + " --trace " + (dir_ / "a.jsonl").string()),
-            0)
-            << err_;
+        return Record("--seconds " + seconds + " --input " + (dir_ / "night.txt").string(), 4,
+                      timing);
+    }
+
+    // Plays what `night` gives (a script or the bot) with --record.
+    std::string Record(const std::string& night, int seed, const std::string& timing) {
+        const std::string seeded = " --seed " + std::to_string(seed) + timing;
+        EXPECT_EQ(Run("--headless " + night + seeded + " --data-dir " + (dir_ / "a").string() +
+                      " --record " + (dir_ / "rec.txt").string() + " --trace " +
+                      (dir_ / "a.jsonl").string()),
+                  0)
+            << err_ << out_;
         const std::string recording = ReadFile(dir_ / "rec.txt");
         const long frames = RecordedFrames(recording);
         EXPECT_GT(frames, 0) << recording;
         // The replay's command line is the one the recording gives.
-        const std::string replay = "--input " + (dir_ / "rec.txt").string() + " --seed 4" + timing;
-        EXPECT_NE(recording.find("# replay: rudire --input FILE --seed 4" + timing + " --frames N"),
+        const std::string replay = "--input " + (dir_ / "rec.txt").string() + seeded;
+        EXPECT_NE(recording.find("# replay: rudire --input FILE" + seeded + " --frames N"),
                   std::string::npos)
             << recording;
         return replay + " --frames " + std::to_string(frames) + " --data-dir " +
@@ -371,6 +377,29 @@ TEST_F(RecordAndReplay, AReplayGivesTheRecordedNightsTraceByteForByte) {
                               " axis MouseX 0.37", " axis MouseY -0.2", " axis Horizontal -0.5",
                               " axis Vertical 1", " axis Vertical 0", " pointer 640 450"}) {
         EXPECT_NE(recording.find(event), std::string::npos) << event;
+    }
+}
+
+struct BotNight {
+    std::string args;
+    int seed;
+};
+
+// The bot walks by directions worked out in floats, a rounding past a full stick at times, and
+// the game moves by what it read: the recording must keep those to the bit. The caught night of
+// seed 3 without the skip went a hundred-thousandth of a metre astray two thirds through.
+TEST_F(RecordAndReplay, ABotsNightReplaysByteForByte) {
+    const std::vector<BotNight> nights{
+        {"--autoplay --outcome caught", 3},
+        {"--autoplay --outcome caught --skip-intro", 1},
+        {"--autoplay --outcome ending --skip-intro", 2},
+    };
+    for (const BotNight& night : nights) {
+        SCOPED_TRACE(night.args + " --seed " + std::to_string(night.seed));
+        EXPECT_EQ(Run("--headless " + Record(night.args, night.seed, "")), 0) << err_;
+        ExpectSameTraces();
+        fs::remove_all(dir_ / "a");
+        fs::remove_all(dir_ / "b");
     }
 }
 
