@@ -247,6 +247,18 @@ protected:
 
     // Placed, not walked there: the body is off while it is put down, then the camera follows
     // it over a few frames.
+    // The opened gift's note, read back from a picture of that size taken where she stands.
+    void ExpectItsNoteReads(const GiftScript& gift, const std::string& name, int width,
+                            int height) {
+        const std::string words = Letters(Words(gift.NoteTxt->text));
+        const std::string read =
+            Read(name, width, height, CardMiddle(gift), kNoteSize, Ink::DarkOnAPage);
+        EXPECT_NE(Letters(read).find(words), std::string::npos)
+            << name << " reads:\n"
+            << read << "\nexpected the words of:\n"
+            << gift.NoteTxt->text;
+    }
+
     bool StandsOnTheFloor(const engine::Transform& object, float distance) {
         const engine::Vector3 feet = object.position() + object.forward() * distance;
         engine::CharacterBody& body = *Rudire().CC;
@@ -268,19 +280,10 @@ TEST_F(GlLegibility, TheFirstNoteReadsAsTheStandingPlayerSeesIt) {
     PlayIntro();
     GiftScript& gift = FirstGift();
     ASSERT_TRUE(gift.NoteTxt);
-    const std::string words = Letters(Words(gift.NoteTxt->text));
     StandBefore(gift.transform(), kBeforeTheGift, BelowTheNote(gift));
-    for (const auto& [name, width, height] :
-         {std::tuple{"note-1280x720", 1280, 720},
-          std::tuple{"note-2400x1080", static_cast<int>(kWideScreen.x),
-                     static_cast<int>(kWideScreen.y)}}) {
-        const std::string read =
-            Read(name, width, height, CardMiddle(gift), kNoteSize, Ink::DarkOnAPage);
-        EXPECT_NE(Letters(read).find(words), std::string::npos)
-            << name << " reads:\n"
-            << read << "\nexpected the words of:\n"
-            << gift.NoteTxt->text;
-    }
+    ExpectItsNoteReads(gift, "note-1280x720", 1280, 720);
+    ExpectItsNoteReads(gift, "note-2400x1080", static_cast<int>(kWideScreen.x),
+                       static_cast<int>(kWideScreen.y));
 }
 
 // The longest notes: the first room gift's, with the hurry line before its hint.
@@ -290,13 +293,8 @@ TEST_F(GlLegibility, TheFirstRoomNoteReadsWithItsHurryLine) {
     Open(gift);
     ASSERT_TRUE(RunUntil([] { return Hub().PlayerControl; }, 60 * 5));
     ASSERT_TRUE(gift.NoteTxt);
-    const std::string words = Letters(Words(gift.NoteTxt->text));
     StandBefore(gift.transform(), kBeforeTheGift, BelowTheNote(gift));
-    const std::string read =
-        Read("room-note", 1280, 720, CardMiddle(gift), kNoteSize, Ink::DarkOnAPage);
-    EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
-                                                            << read << "\nexpected the words of:\n"
-                                                            << gift.NoteTxt->text;
+    ExpectItsNoteReads(gift, "room-note", 1280, 720);
 }
 
 // After lights out the notes are read by the candle she carries.
@@ -306,13 +304,8 @@ TEST_F(GlLegibility, ANoteReadsByCandleLightAfterLightsOut) {
     Open(gift);
     ASSERT_TRUE(RunUntil([] { return Hub().PlayerControl; }, 60 * 5));
     ASSERT_TRUE(gift.NoteTxt);
-    const std::string words = Letters(Words(gift.NoteTxt->text));
     StandBefore(gift.transform(), kBeforeTheGift, BelowTheNote(gift));
-    const std::string read =
-        Read("candle-note", 1280, 720, CardMiddle(gift), kNoteSize, Ink::DarkOnAPage);
-    EXPECT_NE(Letters(read).find(words), std::string::npos) << "reads:\n"
-                                                            << read << "\nexpected the words of:\n"
-                                                            << gift.NoteTxt->text;
+    ExpectItsNoteReads(gift, "candle-note", 1280, 720);
 }
 
 TEST_F(GlLegibility, TheFlashingClockReadsAndFlashesFromInsideItsRoom) {

@@ -19,6 +19,7 @@
 #include "game/world/ClosetDoorScript.hpp"
 #include "game/world/CutsceneCharacter.hpp"
 #include "game/world/MoveTowardsScript.hpp"
+#include "game/world/StageMarks.hpp"
 #include "tests/support/SightLines.hpp"
 
 namespace rudire::test {
@@ -40,7 +41,6 @@ constexpr float kSettledDistance = 0.1f;
 constexpr float kSettledDegrees = 3;
 // The front door counts as open once it has turned this close to its open yaw.
 constexpr float kOpenFrontDoorDegrees = 10;
-constexpr Vector3 kFrontDoorOpen{0, 216.5f, 0};
 
 struct Target {
     // The points that must be seen; the first is the one rays are cast to.
@@ -78,7 +78,7 @@ Target Locate(Subject subject, engine::Scene& scene, MainControl& hub) {
             return {HeadPoints(*FindPart(guy, "head")), {&guy}};
         case Subject::FrontDoorThenIntruder: {
             const Transform& door = *hub.SC->FrontDoor;
-            if (engine::Angle(door.rotation(), engine::Euler(kFrontDoorOpen)) <
+            if (engine::Angle(door.rotation(), engine::Euler({0, house::kFrontDoorOpenYaw, 0})) <
                 kOpenFrontDoorDegrees)
                 return Locate(Subject::IntrudersHead, scene, hub);
             return {{Middle(door.gameObject())}, {&door.gameObject(), &guy}};
