@@ -82,7 +82,7 @@ void GlRenderer::DrawMain(Scene& scene, const Camera& main, const GlQuality& qua
         picture_.Resize(static_cast<int>(std::lround(width_ * quality.resolutionScale)),
                         static_cast<int>(std::lround(height_ * quality.resolutionScale)));
     }
-    const Shot shot = Aim(scene, main, scaled ? Of(picture_) : Surface{0, 0, width_, height_});
+    Shot shot = Aim(scene, main, scaled ? Of(picture_) : Surface{0, 0, width_, height_});
     DrawMirrors(scene, shot, quality);
     Draw(scene, shot, quality.maxLights);
     if (!scaled) return;
@@ -149,7 +149,7 @@ GlRenderer::Shot GlRenderer::Aim(Scene& scene, const Camera& camera, const Surfa
     return {&camera, surface, view, CollectItems(scene, view)};
 }
 
-void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
+void GlRenderer::Draw(Scene& scene, Shot& shot, int maxLights) {
     const Surface& surface = shot.surface;
     glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
     glViewport(0, 0, surface.width, surface.height);
@@ -159,7 +159,7 @@ void GlRenderer::Draw(Scene& scene, const Shot& shot, int maxLights) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ++stats_.cameras;
     stats_.items += static_cast<int>(shot.items.size());
-    std::vector<Item> items = shot.items;
+    std::vector<Item>& items = shot.items;
     // Opaque first, nearest first so that hidden fragments fail the depth test before they are
     // lit; then what shows through, farthest first.
     auto transparent = [](const Item& i) { return i.renderer->sharedMaterial()->transparent; };

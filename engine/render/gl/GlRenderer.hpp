@@ -94,7 +94,8 @@ private:
     static bool Shows(const std::vector<Item>& items, const Texture& texture);
     Shot Aim(Scene& scene, const Camera& camera, const Surface& surface);
     std::vector<Item> CollectItems(Scene& scene, const View& view);
-    void Draw(Scene& scene, const Shot& shot, int maxLights);
+    // Sorts the shot's items into drawing order, then draws them.
+    void Draw(Scene& scene, Shot& shot, int maxLights);
     void DrawItem(const Item& item, const std::vector<Light*>& lights, int maxLights);
     void DrawDepth(std::vector<Item>::const_iterator begin, std::vector<Item>::const_iterator end);
     void DrawMesh(const Item& item);
